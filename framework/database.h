@@ -1,0 +1,64 @@
+#pragma once
+
+#include "sqldialect.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The library's one database connection, named "Data_Base". In normal use it adopts the host's open
+// QSqlDatabase (sharing its session) and releases it without ever closing it; without a host it opens
+// a connection of its own from the deployment settings.
+class TDatabase final {
+public:
+    TDatabase();
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    QString databaseName() const { return QStringLiteral("Data_Base"); }
+
+    // Shares the host's open connection. Throws when the handle is missing or not open.
+    void adopt(const QSqlDatabase& host);
+    // Forgets the adopted connection (the host's stays open) and closes one the library opened itself.
+    void release();
+    bool isAdopted() const { return m_adopted; }
+    bool isConnected() const;
+
+    // Closes the datasets open on this connection, then the connection itself (an adopted one is released).
+    void close();
+
+    // The open connection; opens one of the library's own when none is held.
+    QSqlDatabase& connection();
+    const SqlDialect& dialect();
+
+    // The connection parameters ("NAME=value" lines); replaced only while no handle is held.
+    const QStringList& params() const { return m_params; }
+    void setParams(const QStringList& params);
+    QString param(const QString& name) const;
+
+    // Draws the next value of a sequence; draws are never undone by a rollback.
+    qint64 nextSequenceValue(const QString& name);
+
+    // Datasets (screen queries) register a closer so that closing the connection closes them first.
+    int registerDataset(std::function<void()> closer);
+    void unregisterDataset(int id);
+
+    // Runs when the library opens the connection by itself: enables the role, the session's format
+    // settings and the session's company.
+    std::function<void(TDatabase&)> afterConnect;
+
+private:
+    void openOwnConnection();
+    QString sqliteSequenceFile();
+
+    QSqlDatabase m_db;
+    std::optional<SqlDialect> m_dialect;
+    bool m_adopted = false;
+    bool m_ownConnection = false;
+    QString m_sequenceConnectionName;
+    QStringList m_params;
+    QList<std::pair<int, std::function<void()>>> m_datasets;
+    int m_nextDatasetId = 1;
+};

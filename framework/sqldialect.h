@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Every difference between the two host database backends lives here. SQL written by the library names
+// the host objects as the host does (ZORVA_VEN.PEDIDO); the dialect supplies what has no common syntax.
+class SqlDialect {
+public:
+    enum class Backend { PostgreSQL, SQLite };
+
+    explicit SqlDialect(Backend backend) : m_backend(backend) {}
+    // Chosen from the Qt driver name of the connection ("QPSQL", "QSQLITE"); throws for any other driver.
+    static SqlDialect forDriver(const QString& driverName);
+
+    Backend backend() const { return m_backend; }
+    bool isSqlite() const { return m_backend == Backend::SQLite; }
+
+    // The server's date and time without fractions of a second (the host's SYSDATE).
+    QString sysdate() const;
+    // The database user name and its numeric id.
+    QString user() const;
+    QString userId() const;
+    // The expression cut to the start of its day, still a date and time.
+    QString truncDay(const QString& expression) const;
+    // A host function or procedure as callable from SQL: "ZORVA.PKG_ZORVA.Get_Empresa" becomes
+    // "ZORVA.PKG_ZORVA_Get_Empresa" (PostgreSQL has no packages) or "ZORVA_PKG_ZORVA_Get_Empresa"
+    // (SQLite has no schema-qualified functions).
+    QString hostFunction(const QString& qualifiedName) const;
+    // A statement that runs a host procedure: "SELECT name(arguments)" on both backends.
+    QString callProcedure(const QString& qualifiedName, const QString& arguments = {}) const;
+
+    // A value as bound into a statement: dates and times become the canonical text "yyyy-MM-dd hh:mm:ss"
+    // that both backends compare correctly; everything else is unchanged.
+    QVariant toDatabase(const QVariant& value) const;
+    // A value read from a result. SQLite keeps dates as canonical text: a text value in that exact form
+    // is a date when its column is declared as a date or is an expression (declaredType empty).
+    QVariant fromDatabase(const QVariant& value, const QString& declaredType) const;
+
+    static QString canonicalDateTime(const QDateTime& value);
+
+private:
+    Backend m_backend;
+};
+
+// True for a plain SQL identifier, optionally schema-qualified ("ZORVA_FIS.EMPRESA").
+bool isPlainIdentifier(const QString& name, bool allowSchema);
+// Throws unless the name is a plain identifier; used before a program-supplied name goes into SQL text.
+void requirePlainIdentifier(const QString& name, bool allowSchema);
+
+// SQLite keeps the host's sequences in this file, beside the schema files, on a connection of its own so
+// that a draw survives the rollback of the main connection's transaction.
+inline QString sqliteSequenceFileName() { return QStringLiteral("sequencias.db"); }

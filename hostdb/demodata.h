@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace hostdb {
+
+struct DemoOptions {
+    int orders = 2000;     // orders to create; items are about five per order
+    quint32 seed = 1;      // the same seed and size give the same data
+};
+
+struct DemoSummary {
+    int companies = 0;
+    int customers = 0;
+    int products = 0;
+    int orders = 0;
+    int items = 0;
+    int vehicles = 0;
+    QString describe() const;
+};
+
+// Fills an empty host database (either backend) with deterministic demo data: companies 1 to 5 with
+// routing layouts 1 to 5 and one company without parameters, customers, products, orders of the last
+// 60 days in every situation, vehicles, owners, carriers, suppliers, expense types, integration console
+// accounts and the registry relay parameters.
+DemoSummary generateDemoData(QSqlDatabase& db, const DemoOptions& options);
+
+} // namespace hostdb

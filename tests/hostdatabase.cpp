@@ -1,0 +1,150 @@
+#include "hostdatabase.h"
+
+#include "hostdb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+const char* pgVariable = "ZORVA_TEST_PG";
+
+QString uniqueName(const QString& prefix) {
+    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(16);
+}
+
+QSqlDatabase openPostgres(const QString& connectionName, const QString& database) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    hostdb::applyConnectionString(db, qEnvironmentVariable(pgVariable));
+    db.setDatabaseName(database);
+    if (!db.open())
+        throw hostdb::Failure(db.lastError().text().toStdString());
+    return db;
+}
+
+void adminExec(QSqlDatabase& admin, const QString& sql) {
+    QSqlQuery query(admin);
+    if (!query.exec(sql))
+        throw hostdb::Failure((sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
+}
+
+// The template every PostgreSQL test database is cloned from, made once per cluster.
+void ensureTemplate(QSqlDatabase& admin) {
+    adminExec(admin, QStringLiteral("SELECT pg_advisory_lock(424242)"));
+    try {
+        QSqlQuery exists(admin);
+        exists.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = 'zorva_template'"));
+        if (!exists.next()) {
+            adminExec(admin, QStringLiteral("CREATE DATABASE zorva_template"));
+            const QString name = uniqueName(QStringLiteral("template."));
+            {
+                QSqlDatabase db = openPostgres(name, QStringLiteral("zorva_template"));
+                hostdb::migratePostgres(db);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+            adminExec(admin, QStringLiteral("UPDATE pg_database SET datistemplate = true WHERE datname = 'zorva_template'"));
+        }
+    } catch (...) {
+        adminExec(admin, QStringLiteral("SELECT pg_advisory_unlock(424242)"));
+        throw;
+    }
+    adminExec(admin, QStringLiteral("SELECT pg_advisory_unlock(424242)"));
+}
+
+template <typename F>
+void withAdmin(F&& work) {
+    const QString name = uniqueName(QStringLiteral("admin."));
+    {
+        QSqlDatabase admin = openPostgres(name, QStringLiteral("postgres"));
+        work(admin);
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+std::string backendName(const testing::TestParamInfo<TestBackend>& info) {
+    return info.param == TestBackend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+HostDatabase::HostDatabase(TestBackend backend) : m_backend(backend) {
+    m_connectionName = uniqueName(QStringLiteral("test."));
+    if (backend == TestBackend::SQLite) {
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        hostdb::openSqliteFolder(m_db, m_folder->path(), {.create = true});
+        m_available = true;
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty(pgVariable)) {
+        m_reason = QStringLiteral("ZORVA_TEST_PG is not set: no PostgreSQL cluster for this run");
+        return;
+    }
+    m_pgDatabase = uniqueName(QStringLiteral("t_")).toLower();
+    withAdmin([&](QSqlDatabase& admin) {
+        ensureTemplate(admin);
+        adminExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE zorva_template").arg(m_pgDatabase));
+    });
+    m_db = openPostgres(m_connectionName, m_pgDatabase);
+    m_available = true;
+}
+
+HostDatabase::~HostDatabase() {
+    for (const QString& name : m_extraConnections) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    if (!m_pgDatabase.isEmpty()) {
+        try {
+            withAdmin([&](QSqlDatabase& admin) {
+                adminExec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+            });
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+}
+
+QSqlDatabase HostDatabase::openConnection(const QString& name) {
+    if (m_backend == TestBackend::SQLite) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        hostdb::openSqliteFolder(db, m_folder->path());
+        return db;
+    }
+    return openPostgres(name, m_pgDatabase);
+}
+
+QSqlDatabase HostDatabase::openSecondSession() {
+    const QString name = uniqueName(QStringLiteral("test.extra."));
+    m_extraConnections.append(name);
+    return openConnection(name);
+}
+
+QVariant HostDatabase::exec(const QString& sql) { return exec(m_db, sql); }
+
+QVariant HostDatabase::exec(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery query(db);
+    if (!query.exec(sql)) {
+        ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        return {};
+    }
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void DatabaseTest::SetUp() {
+    m_host = std::make_unique<HostDatabase>(GetParam());
+    if (!m_host->available()) {
+        const bool required = !qEnvironmentVariableIsEmpty("ZORVA_TEST_REQUIRE_PG");
+        if (required)
+            FAIL() << m_host->unavailableReason().toStdString();
+        GTEST_SKIP() << m_host->unavailableReason().toStdString();
+    }
+}
+
+void DatabaseTest::TearDown() { m_host.reset(); }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include "qtprinters.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+enum class TestBackend { SQLite, PostgreSQL };
+
+std::string backendName(const testing::TestParamInfo<TestBackend>& info);
+
+// A fresh host database for one test: a SQLite folder in a temporary directory, or a PostgreSQL
+// database cloned from a template in the cluster named by ZORVA_TEST_PG ("host=... port=... user=...").
+class HostDatabase final {
+public:
+    explicit HostDatabase(TestBackend backend);
+    ~HostDatabase();
+    HostDatabase(const HostDatabase&) = delete;
+    HostDatabase& operator=(const HostDatabase&) = delete;
+
+    // False (with the reason) when the backend cannot be had here; the test is then skipped.
+    bool available() const { return m_available; }
+    const QString& unavailableReason() const { return m_reason; }
+
+    TestBackend backend() const { return m_backend; }
+    QSqlDatabase& db() { return m_db; }
+    // A second, independent connection (another database session) to the same database.
+    QSqlDatabase openSecondSession();
+    // Runs a statement and fails the test when it fails; returns the first column of the first row.
+    QVariant exec(const QString& sql);
+    QVariant exec(QSqlDatabase& db, const QString& sql);
+
+private:
+    QSqlDatabase openConnection(const QString& name);
+
+    TestBackend m_backend;
+    bool m_available = false;
+    QString m_reason;
+    QString m_connectionName;
+    QStringList m_extraConnections;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_pgDatabase;
+    QSqlDatabase m_db;
+};
+
+// The base of database tests: one fresh database per test, on the backend of the test's parameter.
+class DatabaseTest : public testing::TestWithParam<TestBackend> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    HostDatabase& host() { return *m_host; }
+    QSqlDatabase& db() { return m_host->db(); }
+
+private:
+    std::unique_ptr<HostDatabase> m_host;
+};
+
+#define INSTANTIATE_FOR_BOTH_BACKENDS(Suite)                                                                 \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, testing::Values(TestBackend::SQLite, TestBackend::PostgreSQL), \
+                             backendName)
