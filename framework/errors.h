@@ -27,3 +27,10 @@ class Abort final : public std::exception {
 public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
+
+// The text of any error the library raises or receives.
+inline QString errorText(const std::exception& error) {
+    if (const auto* own = dynamic_cast<const Error*>(&error))
+        return own->message();
+    return QString::fromUtf8(error.what());
+}

@@ -10,12 +10,6 @@ ErrorHandler& installedHandler() {
     return handler;
 }
 
-QString textOf(const std::exception& error) {
-    if (const auto* own = dynamic_cast<const Error*>(&error))
-        return own->message();
-    return QString::fromUtf8(error.what());
-}
-
 } // namespace
 
 void setErrorHandler(ErrorHandler handler) { installedHandler() = std::move(handler); }
@@ -25,9 +19,14 @@ void guarded(const std::function<void()>& handler) {
         handler();
     } catch (const Abort&) {
     } catch (const std::exception& error) {
-        if (installedHandler())
+        if (!installedHandler()) {
+            showError(errorText(error));
+            return;
+        }
+        // A failure of the handler itself is not reported by yet another dialog.
+        try {
             installedHandler()(error);
-        else
-            showError(textOf(error));
+        } catch (...) {
+        }
     }
 }

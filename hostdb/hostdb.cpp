@@ -4,6 +4,7 @@
 #include "sqlitefunctions.h"
 #include "sqlscript.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -53,6 +54,17 @@ QStringList versionStatements(int version, Backend backend) {
     }
     if (sqlite) {
         result += splitScript(readScript(QStringLiteral("v1_sqlite.sql")));
+        // A view or trigger names the objects of its own file unqualified, so that the file still opens on
+        // its own (sqlite3 ZORVA.db) and not only when attached under its schema's name.
+        static const QRegularExpression object(QStringLiteral(R"(^CREATE (VIEW|TRIGGER) (\w+)\.)"));
+        for (QString& statement : result) {
+            const auto match = object.match(statement);
+            if (!match.hasMatch())
+                continue;
+            const qsizetype bodyStart = match.capturedEnd();
+            const QString schema = match.captured(2) + u'.';
+            statement = statement.left(bodyStart) + statement.mid(bodyStart).remove(schema, Qt::CaseInsensitive);
+        }
         return result;
     }
     result += splitScript(readScript(QStringLiteral("v1_sequences.sql")));
@@ -140,6 +152,13 @@ const QStringList& schemas() {
 }
 
 int currentVersion() { return 1; }
+
+QString schemaFingerprint() {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& statement : versionStatements(1, Backend::PostgreSQL) + versionStatements(1, Backend::SQLite))
+        hash.addData(statement.toUtf8());
+    return QString::fromLatin1(hash.result().toHex().left(10));
+}
 
 int schemaVersion(QSqlDatabase& db) {
     QSqlQuery query(db);

@@ -14,6 +14,9 @@ const QStringList& schemas();
 // The schema version that this build creates.
 int currentVersion();
 
+// A short fingerprint of everything this build creates, to tell apart databases made by other builds.
+QString schemaFingerprint();
+
 struct SqliteOptions {
     bool create = false;             // create the folder and its files when missing
     QString user = QStringLiteral("ZORVA");  // what the database reports as its user

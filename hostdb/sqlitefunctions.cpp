@@ -145,7 +145,7 @@ void gravaInconsistencia(sqlite3_context* context, int, sqlite3_value**) {
            {QStringLiteral("INSERT INTO ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO "
                            "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
                            "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
-                           "FROM ZORVA_FIS.CONTABILIZACAO_PENDENTE")},
+                           "FROM ZORVA_FIS.CONTABILIZACAO_PENDENTE WHERE CODIGO_EMPRESA = ZORVA_PKG_ZORVA_GET_EMPRESA()")},
            {});
 }
 

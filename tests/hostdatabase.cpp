@@ -29,22 +29,25 @@ void adminExec(QSqlDatabase& admin, const QString& sql) {
         throw hostdb::Failure((sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
 }
 
-// The template every PostgreSQL test database is cloned from, made once per cluster.
+// The template every PostgreSQL test database is cloned from, made once per cluster and schema.
+QString templateName() { return QStringLiteral("zorva_template_") + hostdb::schemaFingerprint(); }
+
 void ensureTemplate(QSqlDatabase& admin) {
     adminExec(admin, QStringLiteral("SELECT pg_advisory_lock(424242)"));
     try {
         QSqlQuery exists(admin);
-        exists.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = 'zorva_template'"));
+        exists.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(templateName()));
         if (!exists.next()) {
-            adminExec(admin, QStringLiteral("CREATE DATABASE zorva_template"));
+            adminExec(admin, QStringLiteral("CREATE DATABASE %1").arg(templateName()));
             const QString name = uniqueName(QStringLiteral("template."));
             {
-                QSqlDatabase db = openPostgres(name, QStringLiteral("zorva_template"));
+                QSqlDatabase db = openPostgres(name, templateName());
                 hostdb::migratePostgres(db);
                 db.close();
             }
             QSqlDatabase::removeDatabase(name);
-            adminExec(admin, QStringLiteral("UPDATE pg_database SET datistemplate = true WHERE datname = 'zorva_template'"));
+            adminExec(admin, QStringLiteral("UPDATE pg_database SET datistemplate = true WHERE datname = '%1'")
+                                 .arg(templateName()));
         }
     } catch (...) {
         adminExec(admin, QStringLiteral("SELECT pg_advisory_unlock(424242)"));
@@ -86,7 +89,7 @@ HostDatabase::HostDatabase(TestBackend backend) : m_backend(backend) {
     m_pgDatabase = uniqueName(QStringLiteral("t_")).toLower();
     withAdmin([&](QSqlDatabase& admin) {
         ensureTemplate(admin);
-        adminExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE zorva_template").arg(m_pgDatabase));
+        adminExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, templateName()));
     });
     m_db = openPostgres(m_connectionName, m_pgDatabase);
     m_available = true;

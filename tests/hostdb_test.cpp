@@ -94,9 +94,10 @@ TEST_P(HostDb, CompanyPermissionComesFromTheUsersRows) {
     EXPECT_FALSE(allowed(5));
 }
 
-TEST_P(HostDb, AccountingInconsistenciesAreRecordedAndReset) {
+TEST_P(HostDb, AccountingInconsistenciesOfTheSessionsCompanyAreRecordedAndAllReset) {
+    host().exec(call(db(), QStringLiteral("ZORVA.PKG_ZORVA.SET_EMPRESA"), QStringLiteral("1")));
     host().exec(QStringLiteral("INSERT INTO ZORVA_FIS.CONTABILIZACAO_PENDENTE (CODIGO_EMPRESA, ESPECIE, DESCRICAO_ERRO) "
-                               "VALUES (1, 'NF', 'conta não encontrada')"));
+                               "VALUES (1, 'NF', 'conta não encontrada'), (2, 'NF', 'de outra empresa')"));
     host().exec(call(db(), QStringLiteral("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia")));
     EXPECT_EQ(host().exec(QStringLiteral("SELECT DESCRICAO_ERRO FROM ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO")).toString(),
               QStringLiteral("conta não encontrada"));

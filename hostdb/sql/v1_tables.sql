@@ -71,8 +71,8 @@ CREATE TABLE ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO (
   DESCRICAO_ERRO TEXT
 )
 /
--- Failures the accounting left behind; grava_inconsistencia copies them into
--- INCONSISTENCIA_CONTABILIZACAO and zera_inconsistencia clears them.
+-- Failures the accounting left behind; grava_inconsistencia copies those of the session's current company
+-- into INCONSISTENCIA_CONTABILIZACAO and zera_inconsistencia clears them all.
 CREATE TABLE ZORVA_FIS.CONTABILIZACAO_PENDENTE (
   CODIGO_EMPRESA BIGINT,
   DATA TIMESTAMP(0),

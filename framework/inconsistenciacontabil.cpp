@@ -1,0 +1,102 @@
+#include "inconsistenciacontabil.h"
+
+#include "datamodule.h"
+#include "handlerguard.h"
+#include "librarysettings.h"
+#include "sessionservices.h"
+#include "sqlquery.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+void printReport(const InconsistenciaReport& report) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) {
+        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        paintInconsistenciaReport(printer, report);
+        return;
+    }
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("Inconsistencias_Contabilizacao.pdf"));
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(300);
+        pdf.setTitle(QStringLiteral("Relação Inconsistências Contabilização"));
+        paintInconsistenciaReport(pdf, report);
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString text(const QVariant& value) {
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().toString(librarySettings().shortDateFormat);
+    return value.toString();
+}
+
+} // namespace
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
+    : TF_Single_Form5(parent) {
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    resize(900, 480);
+    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir"));
+    connect(B_Imprime, &QToolButton::clicked, this, [this] { guarded([this] { B_ImprimeClick(); }); });
+
+    cxGrid = new QTableWidget(0, 6, this);
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    cxGrid->setProperty("zorvaGrid", true);
+    cxGrid->setHorizontalHeaderLabels({QStringLiteral("Empresa"), QStringLiteral("Data"), QStringLiteral("Chave"),
+                                       QStringLiteral("Espécie"), QStringLiteral("Documento"),
+                                       QStringLiteral("Descrição")});
+    cxGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid->horizontalHeader()->setStretchLastSection(true);
+    cxGrid->verticalHeader()->hide();
+    body()->addWidget(cxGrid);
+
+    print = printReport;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
+    TF_Single_Form5::FormCreate();
+    sEmpresaContabil = NomeEmpresa(EmpresaCorrente());
+    const QString today = DataHoraServidor().toString(librarySettings().shortDateFormat);
+    sPeriodoContabil = today + QStringLiteral(" a ") + today;
+
+    SqlQuery query(Database1());
+    query.exec(QStringLiteral("SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO "
+                              "FROM ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO I ORDER BY I.DATA, I.ESPECIE"));
+    m_linhas.clear();
+    cxGrid->setRowCount(0);
+    while (query.next()) {
+        const InconsistenciaContabil linha{text(query.value(QStringLiteral("CODIGO_EMPRESA"))),
+                                           text(query.value(QStringLiteral("DATA"))),
+                                           text(query.value(QStringLiteral("CHAVE"))),
+                                           text(query.value(QStringLiteral("ESPECIE"))),
+                                           text(query.value(QStringLiteral("DOCUMENTO"))),
+                                           text(query.value(QStringLiteral("DESCRICAO_ERRO")))};
+        m_linhas.append(linha);
+        const int row = cxGrid->rowCount();
+        cxGrid->insertRow(row);
+        const QStringList cells = {linha.empresa, linha.data, linha.chave, linha.especie, linha.documento,
+                                   text(query.value(QStringLiteral("DESCRICAO")))};
+        for (int column = 0; column < cells.size(); ++column)
+            cxGrid->setItem(row, column, new QTableWidgetItem(cells.at(column)));
+    }
+}
+
+int TF_ProcessarContabilizacaoInconsistencia::rowCount() const { return int(m_linhas.size()); }
+
+InconsistenciaReport TF_ProcessarContabilizacaoInconsistencia::report() const {
+    return {sEmpresaContabil, sPeriodoContabil, DataHoraServidor(), m_linhas};
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() { print(report()); }
