@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "librarysettings.h"
+#include "sqlitelibraryfunctions.h"
 #include "sqlquery.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@ void TDatabase::adopt(const QSqlDatabase& host) {
     m_dialect = SqlDialect::forDriver(host.driverName());
     m_db = host;
     m_adopted = true;
+    if (m_dialect->isSqlite())
+        registerLibraryFunctions(m_db);
 }
 
 void TDatabase::release() {
@@ -34,6 +37,8 @@ void TDatabase::release() {
         QSqlDatabase::removeDatabase(m_sequenceConnectionName);
         m_sequenceConnectionName.clear();
     }
+    if (m_dialect && m_dialect->isSqlite() && m_db.isOpen())
+        unregisterLibraryFunctions(m_db);
     const QString ownName = m_ownConnection ? m_db.connectionName() : QString();
     if (m_ownConnection)
         m_db.close();

@@ -31,6 +31,20 @@ QString SqlDialect::truncDay(const QString& expression) const {
                       : QStringLiteral("date_trunc('day', %1)").arg(expression);
 }
 
+QString SqlDialect::dateParameter(const QString& placeholder) const {
+    return isSqlite() ? placeholder : QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(placeholder);
+}
+
+QString SqlDialect::addDays(const QString& expression, int days) const {
+    return isSqlite() ? QStringLiteral("datetime(%1, '%2 days')").arg(expression).arg(days, 0, 10)
+                      : QStringLiteral("(%1 + INTERVAL '%2 days')").arg(expression).arg(days);
+}
+
+QString SqlDialect::divide(const QString& dividend, const QString& divisor) const {
+    return isSqlite() ? QStringLiteral("ZORVA_DIVIDIR(%1, %2)").arg(dividend, divisor)
+                      : QStringLiteral("((%1) / (%2))").arg(dividend, divisor);
+}
+
 QString SqlDialect::hostFunction(const QString& qualifiedName) const {
     if (isSqlite())
         return QString(qualifiedName).replace(u'.', u'_');

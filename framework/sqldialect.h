@@ -23,6 +23,12 @@ public:
     QString userId() const;
     // The expression cut to the start of its day, still a date and time.
     QString truncDay(const QString& expression) const;
+    // A bound parameter used as a date and time where nothing else tells its type (":DATA_FINAL").
+    QString dateParameter(const QString& placeholder) const;
+    // A date and time expression moved by whole days.
+    QString addDays(const QString& expression, int days) const;
+    // a / b failing on a zero divisor like the host's database does (SQLite alone would give null).
+    QString divide(const QString& dividend, const QString& divisor) const;
     // A host function or procedure as callable from SQL: "ZORVA.PKG_ZORVA.Get_Empresa" becomes
     // "ZORVA.PKG_ZORVA_Get_Empresa" (PostgreSQL has no packages) or "ZORVA_PKG_ZORVA_Get_Empresa"
     // (SQLite has no schema-qualified functions).

@@ -65,6 +65,14 @@ void SqlQuery::bind(const QString& name, const QVariant& value) {
     m_query.bindValue(u':' + key, m_database.dialect().toDatabase(value));
 }
 
+void SqlQuery::bindUsed(const QVariantMap& values) {
+    const QSet<QString> used = placeholderNames(m_sql);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (used.contains(it.key().toUpper()))
+            bind(it.key(), it.value());
+    }
+}
+
 void SqlQuery::exec() {
     for (const QString& name : placeholderNames(m_sql)) {
         if (!m_bound.contains(name))

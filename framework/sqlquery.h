@@ -16,6 +16,8 @@ public:
 
     void prepare(const QString& sql);
     void bind(const QString& name, const QVariant& value);
+    // Binds, by name, the values the prepared statement uses; the others are left out.
+    void bindUsed(const QVariantMap& values);
     void exec();
     // prepare + exec for a statement without parameters.
     void exec(const QString& sql);

@@ -1,0 +1,9 @@
+#pragma once
+
+class QSqlDatabase;
+
+// The few functions the library itself puts on a SQLite connection that it adopts, for what SQLite
+// does differently from the host's database; removed again when the library lets the connection go,
+// so that nothing of the library stays behind on the host's connection.
+void registerLibraryFunctions(QSqlDatabase& db);
+void unregisterLibraryFunctions(QSqlDatabase& db);

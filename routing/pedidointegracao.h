@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class TDatabase;
+
+// An order as the marking step records it: its number as text (padded or not), its situation when it
+// was ticked and its integration letter ("E").
+struct PedidoEnviado {
+    QString numeroPedido;
+    QString situacaoPedido;
+    QString situacaoIntegracao;
+};
+
+// Records every order of the list as sent in the given file. A sequence value is drawn for every order,
+// also for one that already has its row. After each order, whether it was written or not, the screen's
+// lists are refreshed; the first failure ends the loop (earlier orders stay recorded) and is raised.
+void atualizaPedidoIntegracao(TDatabase& database, const QList<PedidoEnviado>& pedidos, const QString& nomeArquivo,
+                              const std::function<void()>& refresh);
+
+// A customer sent to the Visilog router: its code (as text), its integration letter and its sheet.
+struct ClienteEnviado {
+    QString codigoCliente;
+    QString situacaoIntegracao;
+};
+
+void atualizaClienteIntegracao(TDatabase& database, const QList<ClienteEnviado>& clientes, const QString& nomeArquivo);
+
+// SITUACAO_INTEGRACAO of the customer's row in CLIENTE_INTEGRACAO; null when it has no row.
+QVariant situacaoClienteIntegrado(TDatabase& database, const QVariant& codigoCliente);
