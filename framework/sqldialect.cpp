@@ -40,6 +40,8 @@ QString SqlDialect::addDays(const QString& expression, int days) const {
                       : QStringLiteral("(%1 + INTERVAL '%2 days')").arg(expression).arg(days);
 }
 
+QString SqlDialect::orderedJoin() const { return isSqlite() ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"); }
+
 QString SqlDialect::divide(const QString& dividend, const QString& divisor) const {
     return isSqlite() ? QStringLiteral("ZORVA_DIVIDIR(%1, %2)").arg(dividend, divisor)
                       : QStringLiteral("((%1) / (%2))").arg(dividend, divisor);

@@ -27,6 +27,9 @@ public:
     QString dateParameter(const QString& placeholder) const;
     // A date and time expression moved by whole days.
     QString addDays(const QString& expression, int days) const;
+    // An inner join kept in the order written: SQLite's planner would otherwise put the small tables
+    // outside and read the orders once for each of their rows.
+    QString orderedJoin() const;
     // a / b failing on a zero divisor like the host's database does (SQLite alone would give null).
     QString divide(const QString& dividend, const QString& divisor) const;
     // A host function or procedure as callable from SQL: "ZORVA.PKG_ZORVA.Get_Empresa" becomes

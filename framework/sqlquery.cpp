@@ -91,7 +91,14 @@ void SqlQuery::exec(const QString& sql) {
         throwDatabaseError(m_query);
 }
 
-bool SqlQuery::next() { return m_query.next(); }
+bool SqlQuery::next() {
+    if (m_query.next())
+        return true;
+    // SQLite computes rows as they are read: a failure on a later row must not pass for the end of the rows.
+    if (m_query.lastError().isValid())
+        throwDatabaseError(m_query);
+    return false;
+}
 
 QString SqlQuery::declaredType(int column) const {
     if (!m_database.dialect().isSqlite() || !m_query.result())

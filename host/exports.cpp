@@ -32,6 +32,10 @@ ZORVA_EXPORT void DBSync(void*, QSqlDatabase* host, void*) {
     boundary("DBSync", [&] { library::DBSync(host); });
 }
 
+ZORVA_EXPORT void Ex_F_IntegracaoPedidosRoteirizacao(void*, unsigned char modal) {
+    boundary("Ex_F_IntegracaoPedidosRoteirizacao", [&] { library::abreTela(modal != 0); });
+}
+
 ZORVA_EXPORT void LibExit() {
     boundary("LibExit", [] { library::LibExit(); });
 }

@@ -6,6 +6,7 @@
 #include "handlerguard.h"
 #include "librarysettings.h"
 #include "sqlquery.h"
+#include "telaintegracao.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -85,7 +86,14 @@ void DBSync(QSqlDatabase* host) {
                                    << database.param(QStringLiteral("DEFAULT COMPANY"));
 }
 
+void abreTela(bool modal) {
+    if (!isLoaded())
+        throw Error(QStringLiteral("A biblioteca não foi iniciada: DBSync não foi chamado."));
+    guarded([modal] { abreTelaIntegracao(modal); });
+}
+
 void LibExit() {
+    liberaTelasIntegracao();
     setErrorHandler({});
     TF_Erro* erro = F_Erro;
     F_Erro = nullptr;

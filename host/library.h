@@ -17,7 +17,10 @@ bool isLoaded();
 // Makes Database1 work on the host's open connection with the host's session parameters.
 void DBSync(QSqlDatabase* host);
 
-// Frees the error dialog, then the data module (which lets go of the host's connection), and everything
+// Shows the integration screen (errors reach the error dialog, as in any handler).
+void abreTela(bool modal);
+
+// Frees the integration screens still open, the error dialog, then the data module (which lets go of the host's connection), and everything
 // else the library left on the host's connection.
 void LibExit();
 

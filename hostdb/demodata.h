@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
 namespace hostdb {
 
 struct DemoOptions {
-    int orders = 2000;     // orders to create; items are about five per order
-    quint32 seed = 1;      // the same seed and size give the same data
+    int orders = 2000; // orders to create; items are about five per order
+    quint32 seed = 1;  // the same seed and size give the same data
+    QDate today = {};  // orders fall in the 60 days up to this day; the current date when null
 };
 
 struct DemoSummary {
@@ -23,7 +25,7 @@ struct DemoSummary {
 // Fills an empty host database (either backend) with deterministic demo data: companies 1 to 5 with
 // routing layouts 1 to 5 and one company without parameters, customers, products, orders of the last
 // 60 days in every situation, vehicles, owners, carriers, suppliers, expense types, integration console
-// accounts and the registry relay parameters.
+// accounts and the registry relay parameters. Runs in one transaction; throws hostdb::Failure.
 DemoSummary generateDemoData(QSqlDatabase& db, const DemoOptions& options);
 
 } // namespace hostdb

@@ -69,8 +69,9 @@ QStringList versionStatements(int version, Backend backend) {
     }
     result += splitScript(readScript(QStringLiteral("v1_sequences.sql")));
     const auto forPostgres = [](QString sql) {
-        return sql.replace(QStringLiteral(":ROMANEIO"), QStringLiteral("p_romaneio"))
-            .replace(QStringLiteral(":RETORNO"), QStringLiteral("p_id_retorno_roteirizador"));
+        // The arguments arrive as NUMERIC: cast to the keys' type, so that the keys' indexes are used.
+        return sql.replace(QStringLiteral(":ROMANEIO"), QStringLiteral("CAST(p_romaneio AS BIGINT)"))
+            .replace(QStringLiteral(":RETORNO"), QStringLiteral("CAST(p_id_retorno_roteirizador AS BIGINT)"));
     };
     QStringList desfaz;
     for (const QString& statement : procedures::desfaz)
@@ -202,9 +203,18 @@ void openSqliteFolder(QSqlDatabase& db, const QString& folder, const SqliteOptio
         registerSqliteFunctions(*static_cast<sqlite3* const*>(handle.constData()), options.user, options.userId);
         migrate(db, Backend::SQLite, [&] { createSqliteSequences(folder); });
     } catch (...) {
-        db.close();
+        closeDatabase(db);
         throw;
     }
+}
+
+void closeDatabase(QSqlDatabase& db) {
+    if (db.isOpen() && db.driverName() == QLatin1String("QSQLITE")) {
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            releaseSqliteStatements(*static_cast<sqlite3* const*>(handle.constData()));
+    }
+    db.close();
 }
 
 void migratePostgres(QSqlDatabase& db) {

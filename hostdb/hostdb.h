@@ -29,6 +29,10 @@ struct SqliteOptions {
 // Throws hostdb::Failure.
 void openSqliteFolder(QSqlDatabase& db, const QString& folder, const SqliteOptions& options = {});
 
+// Closes a connection opened by openSqliteFolder (or any other): what the host functions keep prepared on
+// a SQLite connection is let go first, or SQLite would refuse to close it.
+void closeDatabase(QSqlDatabase& db);
+
 // Creates (or brings up to date) every host object in an open PostgreSQL database.
 void migratePostgres(QSqlDatabase& db);
 

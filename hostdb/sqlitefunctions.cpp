@@ -3,6 +3,8 @@
 #include "hostdb.h"
 #include "hostprocedures.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <sqlite3.h>
@@ -11,7 +13,15 @@ namespace hostdb {
 namespace {
 
 struct Session {
+    ~Session() { finalize(); }
+    void finalize() {
+        for (sqlite3_stmt* statement : statements)
+            sqlite3_finalize(statement);
+        statements.clear();
+    }
     qint64 id = 0;
+    // Prepared once per connection: the lists call these functions once per row.
+    QHash<QString, sqlite3_stmt*> statements;
     QByteArray user;
     int userId = 0;
     bool hasCompany = false;
@@ -25,14 +35,20 @@ using Values = QList<std::pair<const char*, sqlite3_value*>>;
 // Runs one statement on the connection of the calling function, binding the named parameters that the
 // statement uses from the given values. The first column of the first row becomes the function's result
 // when a context is given, and its text is kept when firstText is given.
-bool run(sqlite3* db, const QString& sql, const Values& values, sqlite3_context* resultOf, QByteArray* firstText,
-         QString* error) {
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        return false;
+bool run(sqlite3_context* context, const QString& sql, const Values& values, sqlite3_context* resultOf,
+         QByteArray* firstText, QString* error) {
+    sqlite3* db = sqlite3_context_db_handle(context);
+    Session& state = session(context);
+    sqlite3_stmt* statement = state.statements.value(sql);
+    if (!statement) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return false;
+        }
+        state.statements.insert(sql, statement);
     }
+    sqlite3_clear_bindings(statement);
     for (const auto& [name, value] : values) {
         const int index = sqlite3_bind_parameter_index(statement, name);
         if (index > 0)
@@ -53,7 +69,7 @@ bool run(sqlite3* db, const QString& sql, const Values& values, sqlite3_context*
     const bool ok = step == SQLITE_DONE;
     if (!ok)
         *error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(statement);
+    sqlite3_reset(statement);
     return ok;
 }
 
@@ -115,7 +131,7 @@ void lookup(sqlite3_context* context, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc && i < 2; ++i)
         values.append({names[i], argv[i]});
     QString error;
-    if (!run(sqlite3_context_db_handle(context), Sql, values, context, nullptr, &error))
+    if (!run(context, Sql, values, context, nullptr, &error))
         fail(context, error);
 }
 
@@ -132,7 +148,7 @@ const QString mensagemErro = QStringLiteral(
 void runAll(sqlite3_context* context, const QStringList& statements, const Values& values) {
     QString error;
     for (const QString& sql : statements) {
-        if (!run(sqlite3_context_db_handle(context), sql, values, nullptr, nullptr, &error)) {
+        if (!run(context, sql, values, nullptr, nullptr, &error)) {
             fail(context, error);
             return;
         }
@@ -158,11 +174,10 @@ void ajustaSequencia(sqlite3_context* context, int, sqlite3_value** argv) {
 }
 
 void desfazerRoteirizados(sqlite3_context* context, int, sqlite3_value** argv) {
-    sqlite3* db = sqlite3_context_db_handle(context);
     const Values values = {{":RETORNO", argv[0]}};
     QByteArray reason;
     QString error;
-    if (!run(db, procedures::motivoRecusa, values, nullptr, &reason, &error)) {
+    if (!run(context, procedures::motivoRecusa, values, nullptr, &reason, &error)) {
         fail(context, error);
         return;
     }
@@ -185,7 +200,23 @@ struct Function {
     void (*call)(sqlite3_context*, int, sqlite3_value**);
 };
 
-void freeSession(void* state) { delete static_cast<Session*>(state); }
+// The session state of each open connection, to finalize its statements before the connection closes.
+QMutex sessionsLock;
+QHash<sqlite3*, Session*> sessions;
+
+void freeSession(void* state) {
+    auto* session = static_cast<Session*>(state);
+    {
+        QMutexLocker locker(&sessionsLock);
+        for (auto it = sessions.begin(); it != sessions.end();) {
+            if (it.value() == session)
+                it = sessions.erase(it);
+            else
+                ++it;
+        }
+    }
+    delete session;
+}
 
 } // namespace
 
@@ -212,6 +243,10 @@ void registerSqliteFunctions(sqlite3* db, const QString& user, int userId) {
         {"ZORVA_VEN_PKG_ROMANEIO_AJUSTA_SEQUENCIA_PEDIDOS", 1, ajustaSequencia},
         {"ZORVA_VEN_PKG_ROMANEIO_DESFAZER_ROTEIRIZADOS", 1, desfazerRoteirizados},
     };
+    {
+        QMutexLocker locker(&sessionsLock);
+        sessions.insert(db, state);
+    }
     bool first = true;
     for (const Function& function : functions) {
         // The session state is freed with the first registration, when the connection closes.
@@ -222,6 +257,12 @@ void registerSqliteFunctions(sqlite3* db, const QString& user, int userId) {
             throw Failure(std::string("Falha ao registrar a função ") + function.name + ": " + sqlite3_errmsg(db));
         first = false;
     }
+}
+
+void releaseSqliteStatements(sqlite3* db) {
+    QMutexLocker locker(&sessionsLock);
+    if (Session* session = sessions.value(db))
+        session->finalize();
 }
 
 } // namespace hostdb

@@ -12,4 +12,8 @@ namespace hostdb {
 // when the connection closes.
 void registerSqliteFunctions(sqlite3* db, const QString& user, int userId);
 
+// Finalizes the statements the functions keep prepared on the connection; SQLite refuses to close a
+// connection that still has some, so this runs right before the connection is closed.
+void releaseSqliteStatements(sqlite3* db);
+
 } // namespace hostdb

@@ -1,54 +1,21 @@
 #include "orderlists.h"
 
+#include "itemmeasures.h"
 #include "sqldialect.h"
 
 namespace {
 
 enum class Lista { Pendentes, Inconsistentes, Enviados };
 
-// Item weight for volume and weight: the item's own average, else the product's net weight, else 0.
-const QString pesoItem = QStringLiteral("COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO, 0)");
-
-QString totalQtde(const SqlDialect& dialect) {
-    const QString volumes = dialect.divide(QStringLiteral("i.QUANTIDADE"), pesoItem);
+// The totals of the listed orders, summed over every item of each, whatever its label: one pass over
+// their items, instead of three look-ups per order.
+QString totais(const SqlDialect& dialect) {
     return QStringLiteral(
-               "(SELECT SUM(CASE WHEN i.EXPEDIDO = 1 THEN "
-               "CASE WHEN COALESCE(i.QUANTIDADE_EXPEDIDO, 0) <> 0 THEN i.QUANTIDADE_EXPEDIDO ELSE i.QUANTIDADE END "
-               "WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(i.QUANTIDADE, 1) "
-               "ELSE CASE WHEN %1 >= 1 THEN %1 ELSE 1 END END) "
+               "SELECT i.SEQUENCIAL_PEDIDO, SUM(%1) AS TOTAL_QTDE, SUM(%2) AS TOTAL_PESO, "
+               "SUM(COALESCE(ROUND(%3, 2), 0)) AS VALOR_TOTAL "
                "FROM ZORVA_VEN.ITEM_PEDIDO i JOIN ZORVA_VEN.PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO "
-               "WHERE i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO)")
-        .arg(volumes);
-}
-
-QString totalPeso() {
-    return QStringLiteral(
-               "(SELECT SUM(CASE WHEN i.EXPEDIDO = 1 AND i.MODO_EMBARQUE <> 'B' THEN "
-               "CASE WHEN COALESCE(i.QUANTIDADE_PESO, 0) <> 0 THEN i.QUANTIDADE_PESO ELSE i.QUANTIDADE END "
-               "WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN i.QUANTIDADE * %1 "
-               "ELSE COALESCE(i.QUANTIDADE, 0) END) "
-               "FROM ZORVA_VEN.ITEM_PEDIDO i JOIN ZORVA_VEN.PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO "
-               "WHERE i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO)")
-        .arg(pesoItem);
-}
-
-QString valorTotal() {
-    // k: the product is weighed in kilograms.
-    const QString kg = QStringLiteral("COALESCE(pr.CODIGO_UNIDADE_PESO, pr.CODIGO_UNIDADE_MEDIDA) = 'KG'");
-    return QStringLiteral(
-               "(SELECT SUM(COALESCE(ROUND(CASE "
-               "WHEN i.EXPEDIDO = 1 AND i.TIPO_UNIDADE_MEDIDA = 'U' AND %1 THEN "
-               "(CASE WHEN COALESCE(i.QUANTIDADE_PESO, 0) <> 0 THEN i.QUANTIDADE_PESO ELSE i.QUANTIDADE * pr.PESO_LIQUIDO END) * i.VALOR_UNITARIO "
-               "WHEN i.EXPEDIDO = 1 AND i.TIPO_UNIDADE_MEDIDA = 'U' THEN "
-               "(CASE WHEN COALESCE(i.QUANTIDADE_EXPEDIDO, 0) <> 0 THEN i.QUANTIDADE_EXPEDIDO ELSE i.QUANTIDADE END) * i.VALOR_UNITARIO "
-               "WHEN i.EXPEDIDO = 1 THEN "
-               "(CASE WHEN COALESCE(i.QUANTIDADE_PESO, 0) <> 0 THEN i.QUANTIDADE_PESO ELSE i.QUANTIDADE END) * i.VALOR_UNITARIO "
-               "WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND %1 THEN i.QUANTIDADE * pr.PESO_LIQUIDO * i.VALOR_UNITARIO "
-               "WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN i.QUANTIDADE * i.VALOR_UNITARIO "
-               "ELSE COALESCE(i.QUANTIDADE, 0) * i.VALOR_UNITARIO END, 2), 0)) "
-               "FROM ZORVA_VEN.ITEM_PEDIDO i JOIN ZORVA_VEN.PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO "
-               "WHERE i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO)")
-        .arg(kg);
+               "WHERE i.SEQUENCIAL_PEDIDO IN (SELECT SEQUENCIAL_PEDIDO FROM lista) GROUP BY i.SEQUENCIAL_PEDIDO")
+        .arg(unidadesItem(dialect, UnidadesExpedidas::Sempre), pesoItem(), valorItem());
 }
 
 // The order's date that the company's filter letter names, within whole days of the period.
@@ -85,8 +52,7 @@ QString sqlLista(const SqlDialect& dialect, Lista lista) {
     columns << QStringLiteral("p.DATA_EMISSAO") << QStringLiteral("p.DATA_ENTREGA")
             << QStringLiteral("SUBSTR(COALESCE(p.OBSERVACAO, c.NOME_FANTAZIA), 1, 20) AS OBSERVACAO_PEDIDO")
             << QStringLiteral("COALESCE(p.HORA_FINAL - p.HORA_INICIAL, 20) AS TEMPO_SERVICO")
-            << totalQtde(dialect) + QStringLiteral(" AS TOTAL_QTDE") << totalPeso() + QStringLiteral(" AS TOTAL_PESO")
-            << valorTotal() + QStringLiteral(" AS VALOR_TOTAL") << QStringLiteral("c.CODIGO_CLIENTE")
+            << QStringLiteral("c.CODIGO_CLIENTE")
             << QStringLiteral("c.RAZAO_SOCIAL") << QStringLiteral("c.NOME_FANTAZIA")
             << QStringLiteral("%1 || CASE WHEN %2 IS NOT NULL THEN ', ' || %2 ELSE '' END AS ENDERECO")
                    .arg(endereco(QStringLiteral("ENDERECO")), endereco(QStringLiteral("NUMERO")));
@@ -97,7 +63,7 @@ QString sqlLista(const SqlDialect& dialect, Lista lista) {
     columns << QStringLiteral("COALESCE(CASE WHEN le.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN el.NOME ELSE e.NOME END, ' ') AS ESTADO")
             << QStringLiteral("SUBSTR(%1(%2), 1, 10) AS CEP")
                    .arg(dialect.hostFunction(QStringLiteral("ZORVA.SO_NUMERO")), endereco(QStringLiteral("CEP")))
-            << telefone + QStringLiteral(" AS TELEFONE") << telefone + QStringLiteral(" AS FAX")
+            << telefone + QStringLiteral(" AS TELEFONE")
             << QStringLiteral("'A' AS ID_ENTRADA") << QStringLiteral("c.SEQUENCIAL_REGIAO_VENDA")
             << QStringLiteral("rv.NOME");
     if (!enviados)
@@ -113,26 +79,27 @@ QString sqlLista(const SqlDialect& dialect, Lista lista) {
     if (enviados)
         columns << QStringLiteral("pi.NOME_ARQUIVO");
 
-    QString from = QStringLiteral(
-        " FROM ZORVA_VEN.PEDIDO p"
-        " JOIN ZORVA_VEN.PARAMETROS par ON par.CODIGO_EMPRESA = p.CODIGO_EMPRESA"
-        " JOIN ZORVA_FIN.CLIENTE c ON c.CODIGO_CLIENTE = COALESCE(p.CODIGO_CLIENTE_REMESSA, p.CODIGO_CLIENTE)"
-        " JOIN ZORVA_MAT.ESTADO e ON e.UF = c.UF"
-        " JOIN ZORVA_FIN.REPRESENTANTE r ON r.CODIGO_REPRESENTANTE = p.CODIGO_REPRESENTANTE");
+    // The company's parameters first, then its orders by the period's index, then their look-ups.
+    const QString join = u' ' + dialect.orderedJoin() + u' ';
+    QString from = QStringLiteral(" FROM ZORVA_VEN.PARAMETROS par") + join +
+                   QStringLiteral("ZORVA_VEN.PEDIDO p ON p.CODIGO_EMPRESA = par.CODIGO_EMPRESA") + join +
+                   QStringLiteral("ZORVA_FIN.CLIENTE c ON c.CODIGO_CLIENTE = COALESCE(p.CODIGO_CLIENTE_REMESSA, p.CODIGO_CLIENTE)") +
+                   join + QStringLiteral("ZORVA_MAT.ESTADO e ON e.UF = c.UF") + join +
+                   QStringLiteral("ZORVA_FIN.REPRESENTANTE r ON r.CODIGO_REPRESENTANTE = p.CODIGO_REPRESENTANTE");
     if (pendentes)
-        from += QStringLiteral(
-            " JOIN ZORVA_FIN.TIPO_CLIENTE tc ON tc.SEQUENCIAL_TIPO_CLIENTE = c.SEQUENCIAL_TIPO_CLIENTE"
-            " JOIN ZORVA_VEN.CATEGORIA_PEDIDO cp ON cp.SEQUENCIAL_CATEGORIA_PEDIDO = p.SEQUENCIAL_CATEGORIA_PEDIDO");
+        from += join + QStringLiteral("ZORVA_FIN.TIPO_CLIENTE tc ON tc.SEQUENCIAL_TIPO_CLIENTE = c.SEQUENCIAL_TIPO_CLIENTE") +
+                join + QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO cp ON cp.SEQUENCIAL_CATEGORIA_PEDIDO = p.SEQUENCIAL_CATEGORIA_PEDIDO");
     if (enviados)
-        from += QStringLiteral(" JOIN ZORVA_VEN.PEDIDO_INTEGRACAO pi ON pi.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO"
-                               " AND pi.SITUACAO_INTEGRACAO = 'E'");
+        from += join + QStringLiteral("ZORVA_VEN.PEDIDO_INTEGRACAO pi ON pi.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO"
+                                      " AND pi.SITUACAO_INTEGRACAO = 'E'");
     from += QStringLiteral(
         " LEFT JOIN ZORVA_FIN.LOCAL_ENTREGA le ON le.SEQUENCIAL_LOCAL_ENTREGA = p.SEQUENCIAL_LOCAL_ENTREGA"
         " AND p.SEQUENCIAL_LOCAL_ENTREGA <> 0"
         " LEFT JOIN ZORVA_MAT.ESTADO el ON el.UF = le.UF"
         " LEFT JOIN ZORVA_FIN.REGIAO_VENDA rv ON rv.SEQUENCIAL_REGIAO_VENDA = c.SEQUENCIAL_REGIAO_VENDA");
 
-    QStringList conditions = {QStringLiteral("p.CODIGO_EMPRESA = :CODIGO_EMPRESA"), periodo(dialect),
+    QStringList conditions = {QStringLiteral("par.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+                              QStringLiteral("p.CODIGO_EMPRESA = :CODIGO_EMPRESA"), periodo(dialect),
                               QStringLiteral("EXISTS (SELECT 1 FROM ZORVA_VEN.ITEM_PEDIDO ir WHERE "
                                              "ir.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO AND ir.ROTULO IS NULL)")};
     if (!enviados) {
@@ -143,8 +110,11 @@ QString sqlLista(const SqlDialect& dialect, Lista lista) {
                    << (pendentes ? QStringLiteral("COALESCE(p.SITUACAO_SINTEGRA, 'N') <> 'B'")
                                  : QStringLiteral("p.SITUACAO_SINTEGRA = 'B'"));
     }
-    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(",\n       ")) + from + QStringLiteral("\n WHERE ") +
-           conditions.join(QStringLiteral("\n   AND ")) + QStringLiteral("\n ORDER BY p.SEQUENCIAL_PEDIDO");
+    return QStringLiteral("WITH lista AS (SELECT ") + columns.join(QStringLiteral(",\n       ")) + from +
+           QStringLiteral("\n WHERE ") + conditions.join(QStringLiteral("\n   AND ")) +
+           QStringLiteral("),\ntotais AS (") + totais(dialect) +
+           QStringLiteral(")\nSELECT l.*, l.TELEFONE AS FAX, t.TOTAL_QTDE, t.TOTAL_PESO, t.VALOR_TOTAL FROM lista l "
+                          "LEFT JOIN totais t ON t.SEQUENCIAL_PEDIDO = l.SEQUENCIAL_PEDIDO ORDER BY l.SEQUENCIAL_PEDIDO");
 }
 
 } // namespace

@@ -97,10 +97,11 @@ HostDatabase::HostDatabase(TestBackend backend) : m_backend(backend) {
 
 HostDatabase::~HostDatabase() {
     for (const QString& name : m_extraConnections) {
-        QSqlDatabase::database(name, false).close();
+        QSqlDatabase extra = QSqlDatabase::database(name, false);
+        hostdb::closeDatabase(extra);
         QSqlDatabase::removeDatabase(name);
     }
-    m_db.close();
+    hostdb::closeDatabase(m_db);
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
     if (!m_pgDatabase.isEmpty()) {

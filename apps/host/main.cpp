@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
         if (dlclose(handle) != 0)
             throw Failure(std::string("não foi possível descarregar a biblioteca: ") + dlerror());
         handle = nullptr;
-        db.close();
+        hostdb::closeDatabase(db);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "host: %s\n", error.what());
         status = 1;

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
             std::printf("dados de demonstração: %s em %.1f s\n", qPrintable(summary.describe()),
                         double(timer.elapsed()) / 1000.0);
         }
-        db.close();
+        hostdb::closeDatabase(db);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "hostdb-tool: %s\n", error.what());
         return 1;

@@ -1,0 +1,79 @@
+#include "benchdatabase.h"
+
+#include "demodata.h"
+#include "hostdb.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+
+QString key(int orders) { return QStringLiteral("%1_%2").arg(hostdb::schemaFingerprint()).arg(orders); }
+
+QSqlDatabase openPostgres(const QString& name, const QString& database) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    hostdb::applyConnectionString(db, qEnvironmentVariable("ZORVA_TEST_PG"));
+    db.setDatabaseName(database);
+    if (!db.open())
+        throw hostdb::Failure(db.lastError().text().toStdString());
+    return db;
+}
+
+void generate(QSqlDatabase& db, int orders, const char* backend) {
+    std::printf("(gerando o banco de %d pedidos em %s...)\n", orders, backend);
+    std::fflush(stdout);
+    QElapsedTimer timer;
+    timer.start();
+    hostdb::generateDemoData(db, {.orders = orders});
+    std::printf("(banco gerado em %.1f s)\n", double(timer.elapsed()) / 1000.0);
+}
+
+} // namespace
+
+bool benchBackendAvailable(BenchBackend backend) {
+    return backend == BenchBackend::SQLite || !qEnvironmentVariableIsEmpty("ZORVA_TEST_PG");
+}
+
+const char* benchBackendName(BenchBackend backend) {
+    return backend == BenchBackend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+QSqlDatabase openBenchDatabase(BenchBackend backend, int orders, const QString& connectionName) {
+    if (backend == BenchBackend::SQLite) {
+        const QString folder = QDir::temp().filePath(QStringLiteral("zorva-bench-") + key(orders));
+        const bool exists = QFileInfo::exists(QDir(folder).filePath(QStringLiteral("pronto")));
+        if (!exists)
+            QDir(folder).removeRecursively();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        hostdb::openSqliteFolder(db, folder, {.create = true});
+        if (!exists) {
+            generate(db, orders, "SQLite");
+            QFile marker(QDir(folder).filePath(QStringLiteral("pronto")));
+            marker.open(QIODevice::WriteOnly);
+        }
+        return db;
+    }
+    const QString database = QStringLiteral("zorva_bench_") + key(orders);
+    bool exists = false;
+    {
+        QSqlDatabase admin = openPostgres(connectionName + QStringLiteral(".admin"), QStringLiteral("postgres"));
+        QSqlQuery query(admin);
+        query.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(database));
+        exists = query.next();
+        if (!exists && !query.exec(QStringLiteral("CREATE DATABASE %1").arg(database)))
+            throw hostdb::Failure(query.lastError().text().toStdString());
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName + QStringLiteral(".admin"));
+    QSqlDatabase db = openPostgres(connectionName, database);
+    if (!exists) {
+        hostdb::migratePostgres(db);
+        generate(db, orders, "PostgreSQL");
+    }
+    return db;
+}

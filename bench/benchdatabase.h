@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// A demo database for the benches, made once per size and schema and kept for the next bench: a SQLite
+// folder under the temporary folder, or a database in the PostgreSQL cluster that ZORVA_TEST_PG names.
+enum class BenchBackend { SQLite, PostgreSQL };
+
+// Opens (making it first when missing) the demo database of the given number of orders on a new
+// connection of that name. Throws hostdb::Failure.
+QSqlDatabase openBenchDatabase(BenchBackend backend, int orders, const QString& connectionName);
+
+// Whether the backend can be had here (PostgreSQL needs ZORVA_TEST_PG).
+bool benchBackendAvailable(BenchBackend backend);
+const char* benchBackendName(BenchBackend backend);

@@ -1,0 +1,81 @@
+// Opening the pending list of a 30-day window on the 200,000-order demo database, on each backend.
+// Target: under one second; when it is slower the plan is printed so the cause can be seen.
+#include "benchdatabase.h"
+#include "datamodule.h"
+#include "hostdb.h"
+#include "orderlists.h"
+#include "sqlquery.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+
+constexpr int orders = 200000;
+
+void printPlan(TDatabase& database, const QString& sql, const QVariantMap& values) {
+    SqlQuery plan(database);
+    plan.prepare((database.dialect().isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN "))
+                 + sql);
+    plan.bindUsed(values);
+    plan.exec();
+    while (plan.next())
+        std::printf("    %s\n", qPrintable(plan.value(plan.columnCount() - 1).toString()));
+}
+
+void bench(BenchBackend backend) {
+    const QString name = QStringLiteral("bench.lists");
+    {
+        QSqlDatabase db = openBenchDatabase(backend, orders, name);
+        TDataModule_Library module;
+        DataModule_Library = &module;
+        module.Database1.adopt(db);
+        TDatabase& database = module.Database1;
+        const QDate today = QDate::currentDate();
+        for (int company = 1; company <= 5; ++company) {
+            const QString sql = sqlPedidosPendentes(database.dialect());
+            const QVariantMap values = {{QStringLiteral("CODIGO_EMPRESA"), company},
+                                        {QStringLiteral("DATA_INICIAL"), QDateTime(today.addDays(-30), QTime(0, 0))},
+                                        {QStringLiteral("DATA_FINAL"), QDateTime(today, QTime(0, 0))}};
+            QElapsedTimer timer;
+            timer.start();
+            SqlQuery query(database);
+            query.prepare(sql);
+            query.bindUsed(values);
+            query.exec();
+            int rows = 0;
+            while (query.next())
+                ++rows;
+            const double seconds = double(timer.elapsed()) / 1000.0;
+            std::printf("bench_orderlists %-10s empresa %d: %6d pedidos pendentes em %.3f s%s\n",
+                        benchBackendName(backend), company, rows, seconds, seconds < 1.0 ? "" : "  (acima de 1 s)");
+            if (seconds >= 1.0)
+                printPlan(database, sql, values);
+        }
+        module.Database1.release();
+        DataModule_Library = nullptr;
+        hostdb::closeDatabase(db);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        for (BenchBackend backend : {BenchBackend::SQLite, BenchBackend::PostgreSQL}) {
+            if (benchBackendAvailable(backend))
+                bench(backend);
+            else
+                std::printf("bench_orderlists %s: ZORVA_TEST_PG não definido, ignorado\n", benchBackendName(backend));
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_orderlists: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

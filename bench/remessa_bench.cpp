@@ -1,0 +1,200 @@
+// Time of the PathFind remittance (customer, product and order files) of 5,000 ticked orders of the demo
+// database, against the time of the bare queries that feed it (each opened and read whole), on SQLite and,
+// when ZORVA_TEST_PG names a cluster, on PostgreSQL. Target: the remittance within 1.5 times the queries.
+#include "datamodule.h"
+#include "demodata.h"
+#include "hostdb.h"
+#include "progress.h"
+#include "remessacliente.h"
+#include "remessapedido.h"
+#include "remessaproduto.h"
+#include "remessaqueries.h"
+#include "scripteddialogs.h"
+#include "sessionservices.h"
+#include "sqlquery.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+namespace {
+
+const int empresaPathFind = 3;
+
+class NoProgress final : public Progress {
+public:
+    void show() override {}
+    void hide() override {}
+    void setLabel(const QString&) override {}
+    void setMaximum(int) override {}
+    void setPosition(int) override {}
+    void refresh() override {}
+};
+
+void exec(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        throw hostdb::Failure((sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
+}
+
+// The best of three runs, in seconds.
+double melhorTempo(const std::function<void()>& trabalho) {
+    double melhor = 1e9;
+    for (int vez = 0; vez < 3; ++vez) {
+        QElapsedTimer timer;
+        timer.start();
+        trabalho();
+        melhor = std::min(melhor, double(timer.nsecsElapsed()) / 1e9);
+    }
+    return melhor;
+}
+
+void mede(const char* backend, QSqlDatabase& db, int pedidos) {
+    TDataModule_Library module;
+    DataModule_Library = &module;
+    module.Database1.adopt(db);
+    TDatabase& database = module.Database1;
+    const SqlDialect& dialect = database.dialect();
+
+    // The operator's ticks: the first orders of the PathFind company that the remittance can read. An item
+    // by weight without any weight to divide by fails the item query (shipped in bulk, the demo has some).
+    db.transaction();
+    LimpaClausulaIn(1);
+    SqlQuery escolhidos(database);
+    escolhidos.prepare(QStringLiteral(
+        "SELECT p.SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO p WHERE p.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+        "AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.ITEM_PEDIDO i JOIN ZORVA_VEN.PRODUTO pr "
+        "ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO WHERE i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO "
+        "AND COALESCE(i.TIPO_UNIDADE_MEDIDA, ' ') <> 'U' "
+        "AND COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO, 0) = 0) "
+        "ORDER BY p.SEQUENCIAL_PEDIDO"));
+    escolhidos.bind(QStringLiteral("CODIGO_EMPRESA"), empresaPathFind);
+    escolhidos.exec();
+    QList<qlonglong> numeros;
+    while (numeros.size() < pedidos && escolhidos.next())
+        numeros.append(escolhidos.value(0).toLongLong());
+    for (qlonglong numero : numeros)
+        InsereClausulaIn(1, numero);
+    db.commit();
+
+    ConsultaRemessa clientes = qryRemessaCliente(dialect);
+    ConsultaRemessa produtos = qryRemessaProduto();
+    ConsultaRemessa pedidosRemessa = qryRemessaPedido(dialect);
+    ItensPedidoRemessa itens = qryRemessaItensPedido(dialect);
+    int linhas = 0;
+    const double consultas = melhorTempo([&] {
+        for (ConsultaRemessa* consulta : {&clientes, &produtos, &pedidosRemessa}) {
+            consulta->bind(QStringLiteral("CODIGO_EMPRESA"), empresaPathFind);
+            consulta->open(database);
+        }
+        linhas = clientes.recordCount() + produtos.recordCount() + pedidosRemessa.recordCount();
+        itens.close();
+        if (pedidosRemessa.recordCount() > 0)
+            itens.doPedido(database, empresaPathFind,
+                           pedidosRemessa.valor(0, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong());
+    });
+
+    QTemporaryDir pasta;
+    NoProgress progress;
+    ScriptedDialogs dialogs;
+    const double remessa = melhorTempo([&] {
+        geraRemessaCliente(database, progress, pasta.path(), empresaPathFind, clientes);
+        geraRemessaProduto(database, progress, pasta.path(), empresaPathFind, ModoProduto::Remessa, produtos);
+        geraRemessaPedido(database, progress, pasta.path(), empresaPathFind, pedidosRemessa, itens);
+    });
+    std::printf(
+        "bench_remessa %-10s %5lld pedidos %7d linhas  consultas %6.3f s  remessa %6.3f s  razão %4.2f "
+        "(meta <= 1,5)\n",
+        backend, qlonglong(numeros.size()), linhas, consultas, remessa, remessa / consultas);
+    for (const QString& texto : dialogs.texts()) {
+        if (!texto.startsWith(QStringLiteral("Arquivos gerados")))
+            std::printf("bench_remessa %-10s mensagem: %s\n", backend, qPrintable(texto));
+    }
+    std::fflush(stdout);
+    DataModule_Library = nullptr;
+}
+
+void comConexao(const QString& driver, const QString& nome,
+                const std::function<void(QSqlDatabase&)>& trabalho) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, nome);
+        trabalho(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+void benchSqlite(const hostdb::DemoOptions& options, int pedidos) {
+    QTemporaryDir pasta;
+    comConexao(QStringLiteral("QSQLITE"), QStringLiteral("bench.remessa.sqlite"), [&](QSqlDatabase& db) {
+        hostdb::openSqliteFolder(db, pasta.path(), {.create = true});
+        hostdb::generateDemoData(db, options);
+        mede("SQLite", db, pedidos);
+    });
+}
+
+void benchPostgres(const QString& cluster, const hostdb::DemoOptions& options, int pedidos) {
+    const QString banco = QStringLiteral("bench_remessa_%1").arg(QCoreApplication::applicationPid());
+    const auto admin = [&](const QString& sql) {
+        comConexao(QStringLiteral("QPSQL"), QStringLiteral("bench.remessa.admin"), [&](QSqlDatabase& db) {
+            hostdb::applyConnectionString(db, cluster);
+            db.setDatabaseName(QStringLiteral("postgres"));
+            if (!db.open())
+                throw hostdb::Failure(db.lastError().text().toStdString());
+            exec(db, sql);
+        });
+    };
+    admin(QStringLiteral("CREATE DATABASE %1").arg(banco));
+    std::exception_ptr falha;
+    try {
+        comConexao(QStringLiteral("QPSQL"), QStringLiteral("bench.remessa.pg"), [&](QSqlDatabase& db) {
+            hostdb::applyConnectionString(db, cluster);
+            db.setDatabaseName(banco);
+            if (!db.open())
+                throw hostdb::Failure(db.lastError().text().toStdString());
+            hostdb::migratePostgres(db);
+            hostdb::generateDemoData(db, options);
+            mede("PostgreSQL", db, pedidos);
+        });
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco));
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption pedidos(QStringLiteral("remessa"),
+                                     QStringLiteral("Pedidos marcados na remessa."), QStringLiteral("n"),
+                                     QStringLiteral("5000"));
+    parser.addOption(pedidos);
+    // scripts/bench hands every bench the same arguments: the ones meant for others are let through.
+    parser.parse(app.arguments());
+    const int marcados = parser.value(pedidos).toInt();
+    // The PathFind company gets about 30% of the demo orders.
+    const hostdb::DemoOptions options{.orders = marcados * 5, .seed = 1};
+    try {
+        benchSqlite(options, marcados);
+        const QString cluster = qEnvironmentVariable("ZORVA_TEST_PG");
+        if (cluster.isEmpty())
+            std::printf("bench_remessa PostgreSQL: ZORVA_TEST_PG não definido, ignorado\n");
+        else
+            benchPostgres(cluster, options, marcados);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_remessa: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

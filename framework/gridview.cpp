@@ -1,0 +1,150 @@
+#include "gridview.h"
+
+#include "gridmemodelegate.h"
+#include "gridproxymodel.h"
+#include "gridstyle.h"
+#include "handlerguard.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+
+GridView::GridView(QWidget* parent)
+    : QTableView(parent), m_proxy(new GridProxyModel(this)), m_memoDelegate(new GridMemoDelegate(this)) {
+    applyGridStyle(*this);
+    setModel(m_proxy);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows keep the query's order until the operator sorts by a column.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+        guarded([&] {
+            const int column = horizontalHeader()->logicalIndexAt(at);
+            if (column >= 0)
+                editColumnFilter(column);
+        });
+    });
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &GridView::applyColumns);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_rows && current.isValid())
+                    m_rows->setCurrentRow(m_proxy->mapToSource(current).row());
+            });
+}
+
+void GridView::setRows(RowCacheModel* rows) {
+    if (m_rows)
+        disconnect(m_rows, nullptr, this, nullptr);
+    m_rows = rows;
+    m_proxy->setRows(rows);
+    connect(rows, &RowCacheModel::currentRowChanged, this, &GridView::followRowsCurrentRow);
+    applyColumns();
+    followRowsCurrentRow(rows->currentRow());
+}
+
+void GridView::setColumns(const QList<GridColumn>& columns) {
+    m_columns = columns;
+    m_proxy->setColumns(columns);
+    applyColumns();
+}
+
+void GridView::setColumnFilter(const QString& field, const QString& text) {
+    m_proxy->setColumnFilter(field, text);
+}
+
+void GridView::setRowTextColour(RowTextColour colour) {
+    m_proxy->setRowTextColour(std::move(colour));
+    viewport()->update();
+}
+
+void GridView::applyColumns() {
+    if (!m_rows)
+        return;
+    for (int column = 0; column < m_proxy->columnCount(); ++column) {
+        setColumnHidden(column, !m_columns.isEmpty());
+        setItemDelegateForColumn(column, nullptr);
+    }
+    QStringList editable;
+    QHeaderView* header = horizontalHeader();
+    int position = 0;
+    for (const GridColumn& column : m_columns) {
+        if (column.editable)
+            editable.append(column.field);
+        const int logical = m_rows->columnIndex(column.field);
+        if (logical < 0) {
+            if (m_rows->isOpen())
+                qWarning("Grid column %s is not a field of its rows", qPrintable(column.field));
+            continue;
+        }
+        header->moveSection(header->visualIndex(logical), position++);
+        setColumnHidden(logical, !column.visible);
+        if (column.width > 0)
+            setColumnWidth(logical, column.width);
+        if (column.memo)
+            setItemDelegateForColumn(logical, m_memoDelegate);
+    }
+    m_rows->setEditableColumns(editable);
+}
+
+void GridView::followRowsCurrentRow(int row) {
+    if (row < 0)
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : visibleColumns().value(0, 0);
+    const QModelIndex target = m_proxy->mapFromSource(m_rows->index(row, column));
+    if (target.isValid() && target.row() != currentIndex().row())
+        setCurrentIndex(target);
+}
+
+QList<int> GridView::visibleColumns() const {
+    QList<int> columns;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            columns.append(logical);
+    }
+    return columns;
+}
+
+QList<int> GridView::visibleRowNumbers() const {
+    QList<int> rows;
+    rows.reserve(m_proxy->rowCount());
+    for (int row = 0; row < m_proxy->rowCount(); ++row)
+        rows.append(m_proxy->mapToSource(m_proxy->index(row, 0)).row());
+    return rows;
+}
+
+QList<RowValues> GridView::visibleRows() const {
+    QList<RowValues> rows;
+    for (const int row : visibleRowNumbers())
+        rows.append(m_rows->rowValues(row));
+    return rows;
+}
+
+void GridView::markVisibleRows(RowCacheModel::MarkChange change) {
+    m_rows->changeMarks(visibleRowNumbers(), change);
+}
+
+void GridView::editColumnFilter(int column) {
+    if (column == m_rows->selectionColumn())
+        return;
+    const QString field = m_rows->columnNames().at(column);
+    auto* editor = new QLineEdit(this);
+    editor->setWindowFlags(Qt::Popup);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setPlaceholderText(
+        tr("Filtrar %1").arg(m_proxy->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()));
+    editor->setText(m_proxy->columnFilter(field));
+    const QHeaderView* header = horizontalHeader();
+    const QPoint at = header->mapToGlobal(QPoint(header->sectionViewportPosition(column), header->height()));
+    editor->setGeometry(
+        QRect(at, QSize(std::max(header->sectionSize(column), 160), editor->sizeHint().height())));
+    connect(editor, &QLineEdit::returnPressed, this, [this, editor, field] {
+        guarded([&] { setColumnFilter(field, editor->text()); });
+        editor->close();
+    });
+    editor->show();
+    editor->setFocus();
+}

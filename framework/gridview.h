@@ -1,0 +1,46 @@
+#pragma once
+
+#include "gridcolumn.h"
+#include "rowcachemodel.h"
+
+#include <QTableView>
+
+class GridProxyModel;
+class GridMemoDelegate;
+
+// A data grid over a row cache: the columns it defines, in their order, the grid style, sorting by a
+// header click, the operator's filter per column (header context menu), the current row kept in step
+// with the rows' current row, and the selection helpers of the screens.
+class GridView final : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+
+    void setRows(RowCacheModel* rows);
+    RowCacheModel* rows() const { return m_rows; }
+    GridProxyModel& proxy() const { return *m_proxy; }
+
+    // Columns in display order; fields without a column are hidden.
+    void setColumns(const QList<GridColumn>& columns);
+    void setColumnFilter(const QString& field, const QString& text);
+    void setRowTextColour(RowTextColour colour);
+
+    // Columns of the rows that the grid shows, in display order.
+    QList<int> visibleColumns() const;
+    // Every row that passes the grid's filter, in display order (after sorting).
+    QList<RowValues> visibleRows() const;
+
+    // Mark, unmark or invert the rows the grid shows; rows hidden by the filter keep their marks.
+    void markVisibleRows(RowCacheModel::MarkChange change);
+
+private:
+    void applyColumns();
+    QList<int> visibleRowNumbers() const;
+    void editColumnFilter(int column);
+    void followRowsCurrentRow(int row);
+
+    RowCacheModel* m_rows = nullptr;
+    GridProxyModel* m_proxy;
+    GridMemoDelegate* m_memoDelegate;
+    QList<GridColumn> m_columns;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <utility>
+
+class QNetworkAccessManager;
+
+// The answer to one request: the HTTP status and body, or the reason why no answer came.
+struct HttpResponse {
+    // 0 when no HTTP answer arrived.
+    int status = 0;
+    QString reasonPhrase;
+    QByteArray body;
+    // A network failure or a time-out, in Portuguese; empty when an HTTP answer arrived.
+    QString error;
+
+    bool succeeded() const { return error.isEmpty() && status >= 200 && status < 300; }
+    // Why the request failed, for the operator: the network error, else the HTTP status; empty on success.
+    QString failureText() const;
+};
+
+// A field of a form-encoded body, in order.
+using FormField = std::pair<QString, QString>;
+
+// The library's HTTP client. Requests are synchronous: a local event loop waits for the answer, so the
+// screens keep repainting, while the operator's input is held back until it arrives (no handler of the
+// plug-in may run again in the middle of a request). Redirects are followed; https works as http.
+class HttpClient final {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Milliseconds without any data moving before a request gives up.
+    void setTimeout(int milliseconds) { m_timeout = milliseconds; }
+    int timeout() const { return m_timeout; }
+    // A header sent with every request; a second value for the same name replaces the first.
+    void setHeader(const QByteArray& name, const QByteArray& value);
+    // Sent with the first request, without waiting for the server to ask.
+    void setBasicAuth(const QString& user, const QString& password);
+    void setBearerToken(const QString& token);
+
+    HttpResponse get(const QUrl& url);
+    HttpResponse postJson(const QUrl& url, const QByteArray& json);
+    HttpResponse postForm(const QUrl& url, const QList<FormField>& fields);
+    HttpResponse send(const QByteArray& method, const QUrl& url, const QByteArray& body = {},
+                      const QByteArray& contentType = {});
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    int m_timeout = 30000;
+    QList<std::pair<QByteArray, QByteArray>> m_headers;
+};
+
+// The value of an "Authorization" header for basic authentication, user and password in UTF-8.
+QByteArray basicAuthorization(const QString& user, const QString& password);
+// A form-encoded body: each name and value percent-encoded in UTF-8 ("+" included), joined by "&".
+QByteArray formBody(const QList<FormField>& fields);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class TDatabase;
+
+// Registry replies kept for a day in ZORVA.CACHE_CADASTRO, so that checking many orders of one customer
+// asks the relay once.
+class CacheCadastro final {
+public:
+    explicit CacheCadastro(TDatabase& database) : m_database(database) {}
+
+    // The reply kept for the document and state within the last day, when it carries a status code.
+    std::optional<QString> le(const QString& documento, const QString& uf) const;
+    // Keeps a reply that fits (at most 4000 characters, with a status code) in place of the document's
+    // earlier one, and drops the rows dated on or before the start of the day before yesterday.
+    void guarda(const QString& documento, const QString& uf, const QString& resposta);
+
+private:
+    TDatabase& m_database;
+};

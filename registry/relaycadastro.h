@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+struct ParametrosEdoc;
+
+// The relay's address for one consult: the base address (with "http://" when the host names no scheme),
+// the port, the path and the query.
+QUrl urlConsultaCadastro(const ParametrosEdoc& parametros, const QString& documento, const QString& uf);
+
+// Asks the relay about a document in a state and returns the reply's text. A network failure, a time-out
+// (milliseconds without data) or a refusal of the relay raises an Error with the reason.
+QString consultaRelay(const ParametrosEdoc& parametros, const QString& documento, const QString& uf, int tempoLimite);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "singleform.h"
+
+#include <QDate>
+
+class GridView;
+class QComboBox;
+class QDateEdit;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class RowCacheModel;
+class TProgressPanel;
+
+// "Integração Roteirização": for one company and period, the orders waiting to be sent to the router,
+// those the state registry blocked, those already sent, and the router returns already imported.
+class TF_IntegracaoPedidosRoteirizacao final : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_IntegracaoPedidosRoteirizacao(QWidget* parent = nullptr);
+    ~TF_IntegracaoPedidosRoteirizacao() override;
+
+    void FormCreate() override;
+    void FormShow();
+    void B_LocalizarClick();
+    void cmbEmpresaCloseUp();
+
+    // The company chosen on the screen (0 when none).
+    int codigoEmpresa() const;
+    // LAYOUT_EXPORTACAO_DADOS of the open parameter row (0 when the company has none).
+    int layoutExportacao() const;
+
+    QToolButton* B_Localizar;
+    QToolButton* B_Gerar;
+    QToolButton* B_ProcessarRetorno;
+    QTabWidget* pgPrincipal;
+    QWidget* tabPedidos;
+    QWidget* tbCargaInicial;
+    QTabWidget* pgCargaInicial;
+    QComboBox* cmbEmpresa;
+    QDateEdit* edtDataInicial;
+    QDateEdit* edtDataFinal;
+    QTabWidget* pgPedidos;
+    QWidget* tabPedidoPendente;
+    QWidget* tabPedidoInconsistente;
+    QWidget* tabPedidoEnviado;
+    QWidget* tabRoteirizados;
+    TProgressPanel* pnlProgressBar;
+
+    RowCacheModel* Q_Parametros;
+    RowCacheModel* Q_Pedidos;
+    RowCacheModel* Q_PedidosInconsistentes;
+    RowCacheModel* Q_PedidosEnviados;
+    RowCacheModel* qryRetorno;
+    GridView* cxGridPendentesDBTV;
+    GridView* cxGridInconsistentesDBTV;
+    GridView* cxGridEnviadosDBTV;
+    GridView* cxGridRotaDBTableView1;
+
+    // The customer period of the initial load.
+    QDate dataInicialClientes;
+    QDate dataFinalClientes;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildFilterPanel(QWidget* page);
+    void buildOrderPages();
+    void buildInitialLoadPage();
+    QWidget* addOrderPage(const QString& name, const QString& caption, GridView* grid, QList<QToolButton*> buttons);
+    QToolButton* addPageButton(const QString& name, const QString& caption, const QString& hint);
+    void openParameters();
+    void adaptToParameters();
+    void adaptCaptionToLayout();
+    void openList(RowCacheModel* list);
+    void exportGrid(GridView* grid);
+    void printInconsistentes();
+
+    bool m_shown = false;
+};
+
+// The screen the host opened last; other screens reach it through this reference.
+extern TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao;

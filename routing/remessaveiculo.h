@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class ConsultaRemessa;
+class Progress;
+class TDatabase;
+
+// REMESSA_VEICULO: one 71-character line per vehicle of qryRemessaVeiculo, opened as it is (no parameter).
+// Returns the full path of the file.
+QString geraRemessaVeiculo(TDatabase& database, Progress& progress, const QString& diretorio,
+                           ConsultaRemessa& veiculos);

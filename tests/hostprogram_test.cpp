@@ -1,0 +1,66 @@
+// The host program end to end: it loads the real plug-in with dlopen and opens the screen.
+#include "hostdatabase.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct HostRun {
+    int exitCode;
+    QString output;
+};
+
+HostRun runHost(const QStringList& arguments) {
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    host.start(QStringLiteral(ZORVA_HOST_PATH), arguments);
+    if (!host.waitForFinished(120000)) {
+        host.kill();
+        return {-1, QStringLiteral("timed out")};
+    }
+    return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -2, QString::fromUtf8(host.readAll())};
+}
+
+} // namespace
+
+class HostProgram : public DatabaseTest {};
+INSTANTIATE_FOR_BOTH_BACKENDS(HostProgram);
+
+TEST_P(HostProgram, OpensTheScreenSearchesAndLeavesAPicture) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("tela.png"));
+    QStringList arguments = {QStringLiteral("--create"), QStringLiteral("--demo-orders"), QStringLiteral("200"),
+                             QStringLiteral("--company"), QStringLiteral("3"), QStringLiteral("--screenshot"), picture,
+                             QStringLiteral("--click"), QStringLiteral("B_Localizar")};
+    if (GetParam() == TestBackend::SQLite) {
+        arguments << QStringLiteral("--sqlite") << dir.filePath(QStringLiteral("banco"));
+    } else {
+        arguments << QStringLiteral("--pg")
+                  << QStringLiteral("%1 dbname=%2").arg(qEnvironmentVariable("ZORVA_TEST_PG"), db().databaseName());
+        db().close();
+    }
+    const HostRun run = runHost(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QImage image(picture);
+    EXPECT_FALSE(image.isNull()) << run.output.toStdString();
+    EXPECT_GT(image.width(), 400);
+    EXPECT_FALSE(run.output.contains(QStringLiteral("still in use"))) << run.output.toStdString();
+}
+
+TEST(HostProgramFailures, OneClearLineAndANonZeroExit) {
+    QTemporaryDir dir;
+    const HostRun missingLibrary = runHost({QStringLiteral("--sqlite"), dir.filePath(QStringLiteral("b")), QStringLiteral("--create"),
+                                        QStringLiteral("--demo-orders"), QStringLiteral("10"), QStringLiteral("--library"),
+                                        dir.filePath(QStringLiteral("nada.so"))});
+    EXPECT_EQ(missingLibrary.exitCode, 1);
+    EXPECT_TRUE(missingLibrary.output.contains(QStringLiteral("host: não foi possível carregar a biblioteca"))) << missingLibrary.output.toStdString();
+
+    const HostRun missingDatabase = runHost({QStringLiteral("--sqlite"), dir.filePath(QStringLiteral("nao-existe"))});
+    EXPECT_EQ(missingDatabase.exitCode, 1);
+    EXPECT_TRUE(missingDatabase.output.contains(QStringLiteral("host: não há banco de dados em"))) << missingDatabase.output.toStdString();
+}

@@ -1,0 +1,706 @@
+#include "dialogs.h"
+#include "errors.h"
+#include "librarydatabase.h"
+#include "progress.h"
+#include "remessacliente.h"
+#include "remessapedido.h"
+#include "remessaproduto.h"
+#include "remessaqueries.h"
+#include "remessaveiculo.h"
+#include "scripteddialogs.h"
+#include "sessionservices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Every call the writers make on the progress panel, in order.
+class RecordingProgress final : public Progress {
+public:
+    void show() override { events << QStringLiteral("show"); }
+    void hide() override { events << QStringLiteral("hide"); }
+    void setLabel(const QString& text) override { events << QStringLiteral("label ") + text; }
+    void setMaximum(int maximum) override { events << QStringLiteral("max %1").arg(maximum); }
+    void setPosition(int position) override { events << QStringLiteral("pos %1").arg(position); }
+    void refresh() override { events << QStringLiteral("refresh"); }
+    QStringList events;
+};
+
+const char* fixture[] = {
+    "INSERT INTO ZORVA_FIN.TIPO_CADASTRO (ID_TIPO_CADASTRO, CODIGO, DESCRICAO) VALUES "
+    "(1, 'VAREJO01', 'Varejo'), "
+    "(2, 'AB', 'Atacado')",
+    "INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES "
+    "(1, 'PEÇAS; FILIAL SUL'), "
+    "(2, 'Vendedor Dois')",
+    // 10 has every field; 11 is reached through an order's remittance customer and delivery place; 12 is
+    // abroad; 13 has a long street without a number and hardly anything else.
+    "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, "
+    "CEP, CGC, SITUACAO, LATITUDE, LONGITUDE, ID_TIPO_CADASTRO) VALUES "
+    "(10, 'AÇÃO & CIA DISTRIBUIÇÃO DE PEÇAS', 'RUA DAS FLORES', '123', 'Jardim Ângela', 'São Paulo', "
+    "'SP', '01.310-100', '12.345.678/0001-90', 'A', '-23.5505199', '-46.6333094', 1), "
+    "(11, 'Bênção Ótica', 'AVENIDA DO CLIENTE', '9', 'Centro', 'Rondonópolis', 'MT', '78700-000', NULL, "
+    "'I', '1.1', '2.2', NULL), "
+    "(12, 'Exterior SA', 'Main Street', '1', NULL, 'Miami', 'ex', NULL, '00.000.000/0000-00', 'A', NULL, "
+    "NULL, NULL), "
+    "(13, 'Casa Sem Número', 'TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RIO CUIABA SUL', NULL, "
+    "NULL, NULL, NULL, NULL, '123.456.789-01', NULL, '-9.1234', '-50', 2)",
+    "INSERT INTO ZORVA_FIN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, ENDERECO, NUMERO, "
+    "BAIRRO, CIDADE, UF, CEP) VALUES "
+    "(50, 11, 'ESTRADA MUNICIPAL DO CAMPO LIMPO QUADRA VINTE E DOIS LOTE 07', ' 1234 ', 'Vila Łódź', "
+    "'Cuiabá', 'MT', '78000-000')",
+    "INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, SEQUENCIAL_LINHA, DESCRICAO, "
+    "QUANTIDADE_CAIXA, PESO_BRUTO, PESO_LIQUIDO, SITUACAO, CODIGO_UNIDADE_PESO, CODIGO_UNIDADE_MEDIDA, "
+    "TIPO_CLASSIFICACAO) VALUES "
+    "(1, 'P1', 'L1', 'Arroz Tipo 1 Pacote Cinco Quilos Marca Boa', 120, 0.5, 0.455, 0, 'KG', 'UN', "
+    "'CCO'), "
+    "(2, 'P2', 'L2', 'Feijão Carioca', 12, 1234.5, 1000, 0, NULL, 'UN', NULL), "
+    "(3, 'P3', NULL, 'Produto Inativo', 1, 1, 1, 1, NULL, 'CX', NULL), "
+    "(4, 'P4', 'L10', 'Açúcar Cristal', 0, 0, 1, 0, 'KG', 'KG', 'CCO')",
+    // Order 101 goes to its remittance customer 11 at delivery place 50; 104's place 0 is none; 105 is not
+    // ticked and 200 is another company's.
+    "INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, NUMERO_PEDIDO, SITUACAO, "
+    "DATA_EMISSAO, DATA_ENTREGA, CODIGO_CLIENTE, CODIGO_CLIENTE_REMESSA, SEQUENCIAL_LOCAL_ENTREGA, "
+    "CODIGO_REPRESENTANTE) VALUES "
+    "(100, 1, 6000, 'A', '2023-12-01 08:00:00', '2023-12-05 00:00:00', 10, NULL, NULL, 1), "
+    "(101, 1, 4000, 'A', '2023-11-07 10:00:00', NULL, 13, 11, 50, NULL), "
+    "(102, 1, 5000, 'A', '2024-01-10 00:00:00', '2024-01-15 00:00:00', 10, NULL, NULL, 2), "
+    "(103, 1, NULL, 'A', '2023-12-30 00:00:00', '2023-12-31 00:00:00', 12, NULL, NULL, 1), "
+    "(104, 1, 7000, 'A', '2023-12-18 00:00:00', '2023-12-20 00:00:00', 13, NULL, 0, 2), "
+    "(105, 1, 7001, 'A', '2023-12-18 00:00:00', NULL, 13, NULL, NULL, 2), "
+    "(200, 2, 1, 'A', '2023-12-18 00:00:00', NULL, 10, NULL, NULL, 1)",
+    // Order 100: by weight; by unit, shipped; shipped in bulk ("B"). Items are keyed against product order.
+    "INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+    "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, "
+    "PESO_MEDIO_ESTOQUE, MODO_EMBARQUE, VALOR_UNITARIO) VALUES "
+    "(1, 100, 4, 1, 'K', 2.5, 7, 2.4, 0.5, 'B', 4), "
+    "(2, 100, 1, 0, 'K', 1234.5, NULL, NULL, 2, NULL, 3.5), "
+    "(3, 100, 2, 1, 'U', 4, 3, NULL, NULL, 'A', 2.5), "
+    "(4, 102, 2, 0, 'U', 0.25, NULL, NULL, NULL, NULL, 2), "
+    "(5, 101, 3, 0, 'U', NULL, NULL, NULL, NULL, NULL, 9), "
+    "(6, 103, 1, 0, 'U', 2, NULL, NULL, NULL, NULL, 1.005), "
+    "(7, 104, 2, 0, 'U', 5, NULL, NULL, NULL, NULL, 10.125), "
+    "(8, 105, 2, 0, 'U', 1, NULL, NULL, NULL, NULL, 1), "
+    "(9, 200, 1, 0, 'U', 1, NULL, NULL, NULL, NULL, 1)",
+    "INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO, "
+    "CAPACIDADE_CARGA, CAPACIDADE_M3) VALUES "
+    "(7, 'ABC 1D23', 'A', 1234.5, 0.5), "
+    "(8, 'XYZ9876', 'I', 1, 1), "
+    "(9, ' AAA 0000 ', 'A', NULL, NULL), "
+    "(10, 'ZZZ0000', 'A', 1, 1)",
+};
+
+// The expected lines, field by field as the layouts place them.
+using Campos = std::vector<const char*>;
+
+const Campos c10 = {"10",
+                    "10             ",
+                    "ACAO  CIA DISTRIBUICAO DE PEC ",
+                    "RUA DAS FLORES123                                 ",
+                    "Sao Paulo                     ",
+                    "Jardim Angela                 ",
+                    "SP                  ",
+                    "01310100  ",
+                    "VAREJ",
+                    "0",
+                    "-23.550519",
+                    " ",
+                    "-46.633309",
+                    " ",
+                    "0000",
+                    "0000",
+                    "12345678000190"};
+const Campos c11 = {"10",
+                    "11             ",
+                    "Bêncao Otica                  ",
+                    "ESTRADA MUNICIPAL DO CAMPO LIMPO QUADRA VINTE1234 ",
+                    "Cuiaba                        ",
+                    "Vila ?od?                     ",
+                    "MT                  ",
+                    "78000000  ",
+                    "     ",
+                    "1",
+                    "          ",
+                    " ",
+                    "          ",
+                    " ",
+                    "0000",
+                    "0000",
+                    "              "};
+const Campos c13 = {"10",
+                    "13             ",
+                    "Casa Sem Numero               ",
+                    "TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RI ",
+                    "                              ",
+                    "                              ",
+                    "                    ",
+                    "          ",
+                    "AB   ",
+                    "1",
+                    "-9.1234   ",
+                    " ",
+                    "-50       ",
+                    " ",
+                    "0000",
+                    "0000",
+                    "12345678901   "};
+const Campos c10Roadnet = {"10",
+                           "10             ",
+                           "ACAO  CIA DISTRIBUICAO DE PEC ",
+                           "RUA DAS FLORES123                                 ",
+                           "Sao Paulo                     ",
+                           "Jardim Angela                 ",
+                           "SP                  ",
+                           "01310100  ",
+                           "VAREJ",
+                           "0",
+                           "-23,550519",
+                           " ",
+                           "-46,633309",
+                           " ",
+                           "0000",
+                           "0000",
+                           "12345678000190"};
+const Campos c13Roadnet = {"10",
+                           "13             ",
+                           "Casa Sem Numero               ",
+                           "TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RI ",
+                           "                              ",
+                           "                              ",
+                           "                    ",
+                           "          ",
+                           "AB   ",
+                           "1",
+                           "-9,1234   ",
+                           " ",
+                           "-50       ",
+                           " ",
+                           "0000",
+                           "0000",
+                           "12345678901   "};
+
+const Campos p1 = {"P1             ",
+                   "L1        ",
+                   "Arroz Tipo 1 Pacote Cinco Quil                              ",
+                   "  ",
+                   "120.0",
+                   "000000000000.50",
+                   "000000000000.46",
+                   "000000000000000",
+                   "000000000000000",
+                   "A"};
+const Campos p4 = {"P4             ",
+                   "L10       ",
+                   "Açúcar Cristal                                              ",
+                   "  ",
+                   "00.00",
+                   "000000000000.00",
+                   "000000000001.00",
+                   "000000000000000",
+                   "000000000000000",
+                   "A"};
+const Campos p2 = {"P2             ",
+                   "L2        ",
+                   "Feijão Carioca                                              ",
+                   "  ",
+                   "12.00",
+                   "000000001234.50",
+                   "000000001000.00",
+                   "000000000000000",
+                   "000000000000000",
+                   "A"};
+
+const Campos o102 = {"               ",
+                     " ",
+                     "   ",
+                     "10             ",
+                     "O",
+                     "2024",
+                     "01",
+                     "15",
+                     "000000000000102",
+                     "   ",
+                     "00000002",
+                     "Vendedor Dois                           ",
+                     "000000.50",
+                     "P2             ",
+                     "00000000250.000",
+                     "000000000000000",
+                     "0000000000000000",
+                     "0000.00"};
+const Campos o100 = {"               ",
+                     " ",
+                     "   ",
+                     "10             ",
+                     "O",
+                     "2023",
+                     "12",
+                     "05",
+                     "000000000000100",
+                     "   ",
+                     "00000001",
+                     "PECAS; FILIAL SUL                       ",
+                     "004337.85",
+                     "P1             ",
+                     "00000001234.500",
+                     "000000000000000",
+                     "0000000000000000",
+                     "0617.00",
+                     "P2             ",
+                     "00000000004.000",
+                     "000000000000000",
+                     "0000000000000000",
+                     "0003.00",
+                     "P4             ",
+                     "00000000002.500",
+                     "000000000000000",
+                     "0000000000000000",
+                     "0005.00"};
+const Campos o101 = {"               ",
+                     " ",
+                     "   ",
+                     "11             ",
+                     "O",
+                     "2023",
+                     "11",
+                     "07",
+                     "000000000000101",
+                     "   ",
+                     "00000000",
+                     "                                        ",
+                     "000000.00",
+                     "P3             ",
+                     "000000000000000",
+                     "000000000000000",
+                     "0000000000000000",
+                     "0001.00"};
+const Campos o103 = {"               ",
+                     " ",
+                     "   ",
+                     "12             ",
+                     "O",
+                     "2023",
+                     "12",
+                     "31",
+                     "000000000000103",
+                     "   ",
+                     "00000001",
+                     "PECAS; FILIAL SUL                       ",
+                     "000000.91",
+                     "P1             ",
+                     "00000000000.910",
+                     "000000000000000",
+                     "0000000000000000",
+                     "0002.00"};
+const Campos o104 = {"               ",
+                     " ",
+                     "   ",
+                     "13             ",
+                     "O",
+                     "2023",
+                     "12",
+                     "20",
+                     "000000000000104",
+                     "   ",
+                     "00000002",
+                     "Vendedor Dois                           ",
+                     "000050.63",
+                     "P2             ",
+                     "00000005000.000",
+                     "000000000000000",
+                     "0000000000000000",
+                     "0005.00"};
+
+const Campos v9 = {
+    "AAA0000             ", "000000000000009", "000", "000000000", "0000", "000", "0000000", "0000000000"};
+const Campos v7 = {
+    "ABC1D23             ", "000000000000007", "000", "000123450", "0000", "000", "0000000", "0000000050"};
+
+const QString erroPedidos =
+    QStringLiteral("Não foi possível gerar o arquivo de remessa para pedidos! \rOcorreu o seguinte erro: ");
+
+// The bytes of a line: its characters are all in Latin-1, which windows-1252 shares.
+QByteArray linha(const Campos& campos) {
+    QString texto;
+    for (const char* campo : campos)
+        texto += QString::fromUtf8(campo);
+    return texto.toLatin1();
+}
+
+QByteArray linhas(std::initializer_list<QByteArray> conteudo) {
+    QByteArray bytes;
+    for (const QByteArray& uma : conteudo)
+        bytes += uma + "\r\n";
+    return bytes;
+}
+
+QByteArray conteudo(const QString& caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << caminho.toStdString();
+        return {};
+    }
+    return arquivo.readAll();
+}
+
+} // namespace
+
+class Remessa : public LibraryDatabaseTest {
+protected:
+    void SetUp() override {
+        LibraryDatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_pasta.isValid());
+        for (const char* sql : fixture)
+            host().exec(QString::fromUtf8(sql));
+        for (int pedido : {100, 101, 102, 103, 104, 200})
+            InsereClausulaIn(1, pedido);
+        for (int veiculo : {7, 8, 9})
+            InsereClausulaIn(2, veiculo);
+    }
+
+    TDatabase& database() { return module().Database1; }
+    const SqlDialect& dialect() { return database().dialect(); }
+    // Missing parents included: the writers create them.
+    QString diretorio() const { return m_pasta.filePath(QStringLiteral("exportacao/remessa")); }
+    QString nome(const QString& base, const QString& sufixo = {}) {
+        const QString data = DataHoraServidor().date().toString(QStringLiteral("dd-MM-yyyy"));
+        return QDir::toNativeSeparators(
+            QDir(diretorio()).filePath(QStringLiteral("%1-%2%3.txt").arg(base, data, sufixo)));
+    }
+    // System: a link to nothing counts too.
+    QStringList arquivos() const {
+        return QDir(diretorio()).entryList(QDir::Files | QDir::System, QDir::Name);
+    }
+
+    QTemporaryDir m_pasta;
+    ScriptedDialogs m_dialogs;
+    RecordingProgress m_progress;
+};
+INSTANTIATE_FOR_BOTH_BACKENDS(Remessa);
+
+TEST_P(Remessa, CustomerFilesOneLinePerCustomerOfTheTickedOrders) {
+    ConsultaRemessa clientes = qryRemessaCliente(dialect());
+    const QString caminho = geraRemessaCliente(database(), m_progress, diretorio(), 1, clientes);
+    EXPECT_EQ(caminho, nome(QStringLiteral("REMESSA_CLIENTE")));
+    // Customer 10 once for its two orders; customer 12 left out for its state; the place's address for 11.
+    const QByteArray fixo = linhas({linha(c10), linha(c11), linha(c13)});
+    EXPECT_EQ(conteudo(caminho), fixo);
+    EXPECT_TRUE(m_dialogs.messages().isEmpty());
+
+    // Roadnet: a decimal comma in the coordinates, and the day's second file.
+    const QString roadnet = geraRemessaClienteRoadnet(database(), m_progress, diretorio(), 1, clientes);
+    EXPECT_EQ(roadnet, nome(QStringLiteral("REMESSA_CLIENTE"), QStringLiteral("_1")));
+    EXPECT_EQ(conteudo(roadnet), linhas({linha(c10Roadnet), linha(c11), linha(c13Roadnet)}));
+    EXPECT_EQ(conteudo(caminho), fixo);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
+}
+
+TEST_P(Remessa, ProductFilesOneLinePerItemOfAnActiveProduct) {
+    ConsultaRemessa produtos = qryRemessaProduto();
+    const QString caminho =
+        geraRemessaProduto(database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos);
+    EXPECT_EQ(caminho, nome(QStringLiteral("REMESSA_PRODUTO")));
+    // By order, then description; the inactive product of order 101 is left out.
+    EXPECT_EQ(conteudo(caminho), linhas({linha(p1), linha(p4), linha(p2), linha(p2), linha(p1), linha(p2)}));
+    EXPECT_TRUE(m_dialogs.messages().isEmpty());
+
+    const QString roadnet =
+        geraRemessaProdutoRoadnet(database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos);
+    const QByteArray arroz = linha({"P1;Arroz Tipo 1 Pacote Cinco Quil;"});
+    const QByteArray feijao = linha({"P2;Feijão Carioca;"});
+    EXPECT_EQ(conteudo(roadnet),
+              linhas({arroz, linha({"P4;Açúcar Cristal;"}), feijao, feijao, arroz, feijao}));
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
+}
+
+TEST_P(Remessa, TheInitialLoadOpensTheProductQueryWithTheCallersParameters) {
+    ConsultaRemessa produtos = qryRemessaProduto();
+    produtos.bind(QStringLiteral("CODIGO_EMPRESA"), 2);
+    const QString caminho =
+        geraRemessaProduto(database(), m_progress, diretorio(), 1, ModoProduto::CargaInicial, produtos);
+    EXPECT_EQ(conteudo(caminho), linhas({linha(p1)}));
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
+}
+
+TEST_P(Remessa, OrderFilesWalkTheItemsOfEveryOrder) {
+    ConsultaRemessa pedidos = qryRemessaPedido(dialect());
+    ItensPedidoRemessa itens = qryRemessaItensPedido(dialect());
+    const QString caminho = geraRemessaPedido(database(), m_progress, diretorio(), 1, pedidos, itens);
+    EXPECT_EQ(caminho, nome(QStringLiteral("REMESSA_PEDIDO")));
+    // By customer and order number; order 100 and its three items make one line of 322 characters.
+    EXPECT_EQ(conteudo(caminho), linhas({linha(o102), linha(o100), linha(o101), linha(o103), linha(o104)}));
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
+
+    const QString pedido = geraRemessaPedidoRoadnet(database(), m_progress, diretorio(), 1, pedidos, itens);
+    EXPECT_EQ(pedido, nome(QStringLiteral("Pedido")));
+    // The ";" in the representative's name shifts the fields after it.
+    EXPECT_EQ(conteudo(pedido), linhas({"102;10;2;Vendedor Dois;250,000;0,000;,25",
+                                        "100;10;1;PECAS; FILIAL SUL;1241,000;1.237,000;627,25",
+                                        "101;11;;;;0,000;1,00", "103;12;1;PECAS; FILIAL SUL;,910;0,910;2,00",
+                                        "104;13;2;Vendedor Dois;5000,000;0,000;5,00"}));
+    // Items are numbered through the file, on from the previous order's.
+    EXPECT_EQ(conteudo(nome(QStringLiteral("Produto"))),
+              linhas({"102;P2;250,000;0,000;0,00;1", "100;P1;1234,500;1.234,500;617,00;2",
+                      "100;P2;4,000;0,000;3,00;3", "100;P4;2,500;2,500;5,00;4", "101;P3;;0,000;1,00;5",
+                      "103;P1;,910;0,910;2,00;6", "104;P2;5000,000;0,000;5,00;7"}));
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{QStringLiteral("Arquivos gerados com sucesso!"),
+                                              QStringLiteral("Arquivos gerados com sucesso!")}));
+}
+
+TEST_P(Remessa, VehicleFileOfTheChosenActiveVehiclesByPlate) {
+    ConsultaRemessa veiculos = qryRemessaVeiculo();
+    const QString caminho = geraRemessaVeiculo(database(), m_progress, diretorio(), veiculos);
+    EXPECT_EQ(conteudo(caminho), linhas({linha(v9), linha(v7)}));
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
+}
+
+TEST_P(Remessa, ProgressFollowsTheRows) {
+    ConsultaRemessa veiculos = qryRemessaVeiculo();
+    const QString caminho = geraRemessaVeiculo(database(), m_progress, diretorio(), veiculos);
+    EXPECT_EQ(m_progress.events,
+              (QStringList{QStringLiteral("label ..."), QStringLiteral("max 2"), QStringLiteral("refresh"),
+                           QStringLiteral("label Gerando arquivo ") + caminho + QStringLiteral("..."),
+                           QStringLiteral("pos 0"), QStringLiteral("refresh"), QStringLiteral("pos 1"),
+                           QStringLiteral("refresh"), QStringLiteral("hide")}));
+}
+
+TEST_P(Remessa, EmptyQueriesGiveEmptyFilesAndTheWritersSuccessMessages) {
+    LimpaClausulaIn(1);
+    LimpaClausulaIn(2);
+    struct Caso {
+        const char* writer;
+        std::function<QString()> gera;
+        QStringList files;
+        QStringList messages;
+        bool hides;
+    };
+    const QString umGerado = QStringLiteral("Arquivo gerado com sucesso!");
+    const QString doisGerados = QStringLiteral("Arquivos gerados com sucesso!");
+    const auto cliente = [&](auto writer) {
+        return [&, writer] {
+            ConsultaRemessa clientes = qryRemessaCliente(dialect());
+            return writer(database(), m_progress, diretorio(), 1, clientes);
+        };
+    };
+    const auto produto = [&](auto writer, ModoProduto modo) {
+        return [&, writer, modo] {
+            ConsultaRemessa produtos = qryRemessaProduto();
+            produtos.bind(QStringLiteral("CODIGO_EMPRESA"), 1);
+            return writer(database(), m_progress, diretorio(), 1, modo, produtos);
+        };
+    };
+    const auto pedido = [&](auto writer) {
+        return [&, writer] {
+            ConsultaRemessa pedidos = qryRemessaPedido(dialect());
+            ItensPedidoRemessa itens = qryRemessaItensPedido(dialect());
+            return writer(database(), m_progress, diretorio(), 1, pedidos, itens);
+        };
+    };
+    const std::vector<Caso> casos = {
+        {"geraRemessaCliente", cliente(geraRemessaCliente), {QStringLiteral("REMESSA_CLIENTE")}, {}, false},
+        {"geraRemessaClienteRoadnet",
+         cliente(geraRemessaClienteRoadnet),
+         {QStringLiteral("REMESSA_CLIENTE")},
+         {umGerado},
+         false},
+        {"geraRemessaProduto",
+         produto(geraRemessaProduto, ModoProduto::Remessa),
+         {QStringLiteral("REMESSA_PRODUTO")},
+         {},
+         true},
+        {"geraRemessaProduto initial load",
+         produto(geraRemessaProduto, ModoProduto::CargaInicial),
+         {QStringLiteral("REMESSA_PRODUTO")},
+         {umGerado},
+         true},
+        {"geraRemessaProdutoRoadnet",
+         produto(geraRemessaProdutoRoadnet, ModoProduto::Remessa),
+         {QStringLiteral("REMESSA_PRODUTO")},
+         {umGerado},
+         true},
+        {"geraRemessaPedido",
+         pedido(geraRemessaPedido),
+         {QStringLiteral("REMESSA_PEDIDO")},
+         {doisGerados},
+         true},
+        {"geraRemessaPedidoRoadnet",
+         pedido(geraRemessaPedidoRoadnet),
+         {QStringLiteral("Pedido"), QStringLiteral("Produto")},
+         {doisGerados},
+         true},
+        {"geraRemessaVeiculo",
+         [&] {
+             ConsultaRemessa veiculos = qryRemessaVeiculo();
+             return geraRemessaVeiculo(database(), m_progress, diretorio(), veiculos);
+         },
+         {QStringLiteral("REMESSA_VEICULO")},
+         {umGerado},
+         true},
+    };
+    for (const Caso& caso : casos) {
+        ScriptedDialogs dialogs;
+        m_progress.events.clear();
+        QDir(diretorio()).removeRecursively();
+        EXPECT_EQ(caso.gera(), nome(caso.files.front())) << caso.writer;
+        for (const QString& base : caso.files)
+            EXPECT_EQ(conteudo(nome(base)), QByteArray()) << caso.writer << " " << base.toStdString();
+        EXPECT_EQ(arquivos().size(), caso.files.size()) << caso.writer;
+        EXPECT_EQ(dialogs.texts(), caso.messages) << caso.writer;
+        for (const ScriptedDialogs::Message& message : dialogs.messages())
+            EXPECT_EQ(message.icon, Dialogs::Icon::Information) << caso.writer;
+        EXPECT_EQ(m_progress.events.contains(QStringLiteral("hide")), caso.hides) << caso.writer;
+        EXPECT_TRUE(m_progress.events.contains(QStringLiteral("max 0"))) << caso.writer;
+    }
+}
+
+TEST_P(Remessa, ASecondFileOfTheDayIsNumberedAndNothingIsOverwritten) {
+    ASSERT_TRUE(QDir().mkpath(diretorio()));
+    const auto escreve = [](const QString& caminho, const QByteArray& bytes) {
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(bytes);
+    };
+    escreve(nome(QStringLiteral("REMESSA_VEICULO")), "primeiro");
+    escreve(nome(QStringLiteral("REMESSA_VEICULO"), QStringLiteral("_1")), "segundo");
+    ConsultaRemessa veiculos = qryRemessaVeiculo();
+    const QString caminho = geraRemessaVeiculo(database(), m_progress, diretorio(), veiculos);
+    EXPECT_EQ(caminho, nome(QStringLiteral("REMESSA_VEICULO"), QStringLiteral("_2")));
+    EXPECT_EQ(conteudo(caminho), linhas({linha(v9), linha(v7)}));
+    EXPECT_EQ(conteudo(nome(QStringLiteral("REMESSA_VEICULO"))), QByteArray("primeiro"));
+    EXPECT_EQ(conteudo(nome(QStringLiteral("REMESSA_VEICULO"), QStringLiteral("_1"))), QByteArray("segundo"));
+}
+
+TEST_P(Remessa, AnErrorBeforeTheFileExistsIsShownAndStopsTheCallersOperation) {
+    // A directory that cannot be made: its parent is a regular file (the tests may run as root, whom
+    // permissions would not stop).
+    const QString arquivoComum = m_pasta.filePath(QStringLiteral("comum"));
+    QFile comum(arquivoComum);
+    ASSERT_TRUE(comum.open(QIODevice::WriteOnly));
+    comum.close();
+    const QString semDiretorio = QDir(arquivoComum).filePath(QStringLiteral("sub"));
+    // The name the Produto file would take is held by a link to a file that does not exist yet.
+    const QString data = DataHoraServidor().date().toString(QStringLiteral("dd-MM-yyyy"));
+    const QString alvo = m_pasta.filePath(QStringLiteral("alvo.txt"));
+    ASSERT_TRUE(QDir().mkpath(diretorio()));
+    ASSERT_TRUE(QFile::link(alvo, QDir(diretorio()).filePath(QStringLiteral("Produto-%1.txt").arg(data))));
+
+    struct Caso {
+        const char* what;
+        std::function<QString()> gera;
+        QString message;
+    };
+    const std::vector<Caso> casos = {
+        {"directory",
+         [&] {
+             ConsultaRemessa veiculos = qryRemessaVeiculo();
+             return geraRemessaVeiculo(database(), m_progress, semDiretorio, veiculos);
+         },
+         QStringLiteral(
+             "Não foi possível gerar o arquivo de remessa para veículos! \rOcorreu o seguinte erro: "
+             "Não foi possível criar o diretório \"%1\".")
+             .arg(QDir::toNativeSeparators(semDiretorio))},
+        {"query",
+         [&] {
+             ConsultaRemessa clientes(
+                 QStringLiteral("SELECT CODIGO_CLIENTE FROM ZORVA_FIN.CLIENTE WHERE "
+                                "CODIGO_CLIENTE > :CODIGO_EMPRESA AND SITUACAO = :SITUACAO"));
+             return geraRemessaCliente(database(), m_progress, semDiretorio, 1, clientes);
+         },
+         QStringLiteral(
+             "Não foi possível gerar o arquivo de remessa para clientes! \rOcorreu o seguinte erro: "
+             "Parâmetro :SITUACAO não informado")},
+        {"second file",
+         [&] {
+             ConsultaRemessa pedidos = qryRemessaPedido(dialect());
+             ItensPedidoRemessa itens = qryRemessaItensPedido(dialect());
+             return geraRemessaPedidoRoadnet(database(), m_progress, diretorio(), 1, pedidos, itens);
+         },
+         erroPedidos + QStringLiteral("Não foi possível criar o arquivo \"%1\": ")
+                           .arg(QDir::toNativeSeparators(
+                               QDir(diretorio()).filePath(QStringLiteral("Produto-%1.txt").arg(data))))},
+    };
+    for (const Caso& caso : casos) {
+        ScriptedDialogs dialogs;
+        m_progress.events.clear();
+        EXPECT_THROW(caso.gera(), Abort) << caso.what;
+        ASSERT_EQ(dialogs.messages().size(), 1) << caso.what;
+        EXPECT_TRUE(dialogs.messages().front().text.startsWith(caso.message))
+            << caso.what << ": " << dialogs.messages().front().text.toStdString();
+        EXPECT_EQ(dialogs.messages().front().icon, Dialogs::Icon::Error) << caso.what;
+        EXPECT_TRUE(m_progress.events.isEmpty()) << caso.what;
+    }
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+    EXPECT_FALSE(QFileInfo::exists(semDiretorio));
+    // The Pedido file had been created before the Produto file failed; it stays, empty.
+    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("Pedido-%1.txt").arg(data),
+                                       QStringLiteral("Produto-%1.txt").arg(data)}));
+    EXPECT_EQ(conteudo(nome(QStringLiteral("Pedido"))), QByteArray());
+}
+
+TEST_P(Remessa, AnUnknownCodePageIsAnErrorBeforeAnyFile) {
+    qputenv("ZORVA_ANSI_CODEPAGE", "utf-8");
+    ConsultaRemessa produtos = qryRemessaProduto();
+    EXPECT_THROW(geraRemessaProduto(database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos),
+                 Abort);
+    qunsetenv("ZORVA_ANSI_CODEPAGE");
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral(
+                                     "Não foi possível gerar o arquivo de remessa para produtos! \rOcorreu o "
+                                     "seguinte erro: Página de código ANSI não suportada: \"utf-8\".")});
+    EXPECT_TRUE(arquivos().isEmpty());
+}
+
+TEST_P(Remessa, AnErrorAfterTheFileExistsKeepsWhatWasWrittenAndReturnsThePath) {
+    // Order 106's item, shipped in bulk by weight with no weight anywhere, fails the item query only: the
+    // order's own totals take the shipped quantity.
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SITUACAO) "
+        "VALUES (5, 'P5', 'Sem Peso', 0)"));
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, NUMERO_PEDIDO, SITUACAO, "
+        "DATA_EMISSAO, DATA_ENTREGA, CODIGO_CLIENTE) VALUES (106, 1, 8000, 'A', "
+        "'2023-12-01 00:00:00', '2023-12-21 00:00:00', 13)"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                       "SEQUENCIAL_PRODUTO, EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, QUANTIDADE_EXPEDIDO, "
+                       "MODO_EMBARQUE, VALOR_UNITARIO) VALUES (10, 106, 5, 1, 'K', 2, 1, 'B', 1)"));
+    InsereClausulaIn(1, 106);
+    const Campos o106 = {"               ",
+                         " ",
+                         "   ",
+                         "13             ",
+                         "O",
+                         "2023",
+                         "12",
+                         "21",
+                         "000000000000106",
+                         "   ",
+                         "00000000",
+                         "                                        ",
+                         "000002.00"};
+    ConsultaRemessa pedidos = qryRemessaPedido(dialect());
+    ItensPedidoRemessa itens = qryRemessaItensPedido(dialect());
+
+    // The orders before 106 are written whole, then 106's order part, as with one item query per order.
+    const QString caminho = geraRemessaPedido(database(), m_progress, diretorio(), 1, pedidos, itens);
+    EXPECT_EQ(caminho, nome(QStringLiteral("REMESSA_PEDIDO")));
+    EXPECT_EQ(conteudo(caminho),
+              linhas({linha(o102), linha(o100), linha(o101), linha(o103), linha(o104)}) + linha(o106));
+    ASSERT_EQ(m_dialogs.messages().size(), 1);
+    EXPECT_TRUE(m_dialogs.messages().front().text.startsWith(erroPedidos));
+    EXPECT_TRUE(m_dialogs.messages().front().text.contains(QStringLiteral("division by zero")));
+    EXPECT_EQ(m_dialogs.messages().front().icon, Dialogs::Icon::Error);
+    EXPECT_FALSE(m_progress.events.contains(QStringLiteral("hide")));
+
+    const QString pedido = geraRemessaPedidoRoadnet(database(), m_progress, diretorio(), 1, pedidos, itens);
+    EXPECT_EQ(pedido, nome(QStringLiteral("Pedido")));
+    EXPECT_TRUE(conteudo(pedido).endsWith(
+        "104;13;2;Vendedor Dois;5000,000;0,000;5,00\r\n106;13;;;2,000;0,000;1,00\r\n"));
+    EXPECT_TRUE(conteudo(nome(QStringLiteral("Produto"))).endsWith("104;P2;5000,000;0,000;5,00;7\r\n"));
+    EXPECT_EQ(m_dialogs.messages().size(), 2);
+}
