@@ -16,12 +16,19 @@ namespace {
 
 constexpr int orders = 200000;
 
-void printPlan(TDatabase& database, const QString& sql, const QVariantMap& values) {
+// The plan with the parameters written in (a PostgreSQL EXPLAIN cannot be prepared); the values are the
+// bench's own.
+void printPlan(TDatabase& database, QString sql, const QVariantMap& values) {
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QVariant value = database.dialect().toDatabase(it.value());
+        const QString literal = value.metaType().id() == QMetaType::QString
+                                    ? u'\'' + value.toString() + u'\''
+                                    : value.toString();
+        sql.replace(u':' + it.key(), literal);
+    }
     SqlQuery plan(database);
-    plan.prepare((database.dialect().isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN "))
-                 + sql);
-    plan.bindUsed(values);
-    plan.exec();
+    plan.exec((database.dialect().isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN "))
+              + sql);
     while (plan.next())
         std::printf("    %s\n", qPrintable(plan.value(plan.columnCount() - 1).toString()));
 }

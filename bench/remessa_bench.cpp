@@ -44,10 +44,10 @@ void exec(QSqlDatabase& db, const QString& sql) {
         throw hostdb::Failure((sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
 }
 
-// The best of three runs, in seconds.
+// The best of five runs, in seconds: the machine is shared.
 double melhorTempo(const std::function<void()>& trabalho) {
     double melhor = 1e9;
-    for (int vez = 0; vez < 3; ++vez) {
+    for (int vez = 0; vez < 5; ++vez) {
         QElapsedTimer timer;
         timer.start();
         trabalho();

@@ -33,7 +33,9 @@ void exec(QSqlDatabase& db, const QString& sql) {
         throw hostdb::Failure((sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
 }
 
-QString cnpj(int customer) { return QStringLiteral("%1000190").arg(10000000 + customer); }
+QString cnpj(int customer) {
+    return QStringLiteral("%1000190").arg(10000000 + customer);
+}
 
 // Every tenth customer is not enabled at the registry.
 void configureRelay(RegistryRelay& relay) {
@@ -41,50 +43,67 @@ void configureRelay(RegistryRelay& relay) {
         RegistryRegistration registration = enabledRegistration(cnpj(customer), QStringLiteral("SP"));
         if (customer % 10 == 0)
             registration.cSit = QStringLiteral("0");
-        relay.setReply(cnpj(customer), {.body = registryAnswer(QStringLiteral("111"), QStringLiteral("Consulta cadastro com uma "
-                                                                                                     "ocorrência"),
-                                                               QStringLiteral("SP"), cnpj(customer), {registration}),
-                                        .delay = replyDelay});
+        relay.setReply(cnpj(customer),
+                       {.body = registryAnswer(QStringLiteral("111"),
+                                               QStringLiteral("Consulta cadastro com uma "
+                                                              "ocorrência"),
+                                               QStringLiteral("SP"), cnpj(customer), {registration}),
+                        .delay = replyDelay});
     }
 }
 
 void insertRows(QSqlDatabase& db, const QString& user, int relayPort) {
     for (const QString& sql : {
-             QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Alfa', '11222333000181')"),
-             QStringLiteral("INSERT INTO ZORVA_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, EDOC_USUARIO, EDOC_SENHA) "
+             QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, "
+                            "'Alfa', '11222333000181')"),
+             QStringLiteral("INSERT INTO ZORVA_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, "
+                            "EDOC_GRUPO, EDOC_USUARIO, EDOC_SENHA) "
                             "VALUES (1, '127.0.0.1', '%1', '7', 'edoc', 'bench')")
                  .arg(relayPort),
-             QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 1)").arg(user),
-             QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, "
+             QStringLiteral(
+                 "INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 1)")
+                 .arg(user),
+             QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, "
+                            "ROTEIRIZAR_PEDIDOS, "
                             "ROTEIRIZAR_PEDIDOS_FILTRO) VALUES (1, 3, 'A', 'E')"),
              QStringLiteral("INSERT INTO ZORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'São Paulo')"),
-             QStringLiteral("INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) VALUES (1, 'Varejo')"),
-             QStringLiteral("INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, NOME_FANTAZIA) VALUES (1, 'Rep', 'Rep')"),
-             QStringLiteral("INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, CONSULTA_SIT_CLIENTE_SEFAZ) "
+             QStringLiteral("INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) VALUES "
+                            "(1, 'Varejo')"),
+             QStringLiteral("INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, "
+                            "NOME_FANTAZIA) VALUES (1, 'Rep', 'Rep')"),
+             QStringLiteral("INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+                            "CONSULTA_SIT_CLIENTE_SEFAZ) "
                             "VALUES (1, 'Venda', 1)"),
-             QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES (1, 'P', 'P', 1)"),
+             QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+                            "PESO_LIQUIDO) VALUES (1, 'P', 'P', 1)"),
          })
         exec(db, sql);
     for (int customer = 1; customer <= customers; ++customer)
-        exec(db, QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, SEQUENCIAL_TIPO_CLIENTE, CGC, TIPO_PESSOA) "
+        exec(db, QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, "
+                                "SEQUENCIAL_TIPO_CLIENTE, CGC, TIPO_PESSOA) "
                                 "VALUES (%1, 'Cliente %1', 'SP', 1, '%2', 'J')")
-                         .arg(customer)
-                         .arg(cnpj(customer)));
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
+                     .arg(customer)
+                     .arg(cnpj(customer)));
+    const QString today =
+        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
     for (int order = 1; order <= orders; ++order) {
-        exec(db, QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, DATA_EMISSAO, "
-                                "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (%1, 1, 'A', 1, '%2', %3, 1, 1)")
+        exec(db, QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
+                                "FECHADO, DATA_EMISSAO, "
+                                "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES "
+                                "(%1, 1, 'A', 1, '%2', %3, 1, 1)")
                      .arg(order)
                      .arg(today)
                      .arg(order % customers + 1));
-        exec(db, QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+        exec(db, QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, "
+                                "SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
                                 "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (%1, %1, 1, 0, 'U', 2)")
                      .arg(order));
     }
 }
 
 // Ticks every pending order and checks them; prints the time and what the relay was asked.
-void check(TF_IntegracaoPedidosRoteirizacao& screen, RegistryRelay& relay, const char* step, const QString& backend) {
+void check(TF_IntegracaoPedidosRoteirizacao& screen, RegistryRelay& relay, const char* step,
+           const QString& backend) {
     screen.B_LocalizarClick();
     RowCacheModel& pending = *screen.Q_Pedidos;
     QList<int> rows;
@@ -105,9 +124,9 @@ void check(TF_IntegracaoPedidosRoteirizacao& screen, RegistryRelay& relay, const
     int blocked = 0;
     for (const LinhaConsulta& row : window.memPedidos->linhas())
         blocked += row.BLOQUEADO == QStringLiteral("SIM");
-    std::printf("bench_sefaz %-6s %-10s %4d orders  %7.3f s  %3d relay requests  %3d blocked\n", step, qPrintable(backend),
-                int(window.memPedidos->linhas().size()), double(elapsed) / 1000.0, relay.requestCount() - requestsBefore,
-                blocked);
+    std::printf("bench_sefaz %-6s %-10s %4d orders  %7.3f s  %3d relay requests  %3d blocked\n", step,
+                qPrintable(backend), int(window.memPedidos->linhas().size()), double(elapsed) / 1000.0,
+                relay.requestCount() - requestsBefore, blocked);
     std::fflush(stdout);
 }
 
@@ -131,7 +150,8 @@ void benchCheck(QSqlDatabase& db, const QString& backend, const QString& user) {
     DataModule_Library = nullptr;
 }
 
-void withConnection(const QString& driver, const QString& name, const std::function<void(QSqlDatabase&)>& work) {
+void withConnection(const QString& driver, const QString& name,
+                    const std::function<void(QSqlDatabase&)>& work) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
         work(db);

@@ -40,7 +40,9 @@ QByteArray AnsiCodePage::encode(QStringView text) const {
 }
 
 void AnsiCodePage::append(QStringView text, QByteArray& bytes) const {
-    bytes.reserve(bytes.size() + text.size());
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
     for (const QChar unit : text)
-        bytes.append(windows1252(unit.unicode()));
+        *out++ = windows1252(unit.unicode());
 }

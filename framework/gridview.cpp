@@ -11,6 +11,9 @@
 GridView::GridView(QWidget* parent)
     : QTableView(parent), m_proxy(new GridProxyModel(this)), m_memoDelegate(new GridMemoDelegate(this)) {
     applyGridStyle(*this);
+    // The Enter key leaves the library's grids for the next control.
+    setProperty("zorvaGrid", true);
+    setWordWrap(false);
     setModel(m_proxy);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -9,8 +9,7 @@ namespace {
 
 // Scheme, host and port only: error texts never carry a path, a query or user information.
 QString serverOf(const QUrl& url) {
-    return url
-        .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
         .toDisplayString();
 }
 
@@ -20,7 +19,9 @@ QString networkErrorText(const QNetworkReply& reply, const QUrl& url, int timeou
     // The transfer time-out aborts the reply: nothing else cancels one.
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
-        return QStringLiteral("Tempo limite de %1 ms esgotado aguardando resposta de %2").arg(timeout).arg(server);
+        return QStringLiteral("Tempo limite de %1 ms esgotado aguardando resposta de %2")
+            .arg(timeout)
+            .arg(server);
     case QNetworkReply::ConnectionRefusedError:
         return QStringLiteral("Conexão recusada por %1").arg(server);
     case QNetworkReply::HostNotFoundError:
@@ -66,7 +67,9 @@ void HttpClient::setBearerToken(const QString& token) {
     setHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8());
 }
 
-HttpResponse HttpClient::get(const QUrl& url) { return send(QByteArrayLiteral("GET"), url); }
+HttpResponse HttpClient::get(const QUrl& url) {
+    return send(QByteArrayLiteral("GET"), url);
+}
 
 HttpResponse HttpClient::postJson(const QUrl& url, const QByteArray& json) {
     return send(QByteArrayLiteral("POST"), url, json, QByteArrayLiteral("application/json; charset=utf-8"));
@@ -87,9 +90,9 @@ HttpResponse HttpClient::send(const QByteArray& method, const QUrl& url, const Q
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
 
-    std::unique_ptr<QNetworkReply> reply(
-        body.isEmpty() ? m_manager->sendCustomRequest(request, method)
-                       : m_manager->sendCustomRequest(request, method, body));
+    std::unique_ptr<QNetworkReply> reply(body.isEmpty()
+                                             ? m_manager->sendCustomRequest(request, method)
+                                             : m_manager->sendCustomRequest(request, method, body));
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -77,6 +77,40 @@ QVariant SqlDialect::toDatabase(const QVariant& value) const {
     }
 }
 
+namespace {
+
+// "yyyy-MM-dd hh:mm:ss" read by its digits: the lists read tens of thousands of dates, and
+// QDateTime::fromString is slow for that.
+QDateTime parseCanonical(const QString& text) {
+    static constexpr int digits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    static constexpr int separators[] = {4, 7, 10, 13, 16};
+    static constexpr char16_t separatorChars[] = {u'-', u'-', u' ', u':', u':'};
+    for (int i = 0; i < 5; ++i) {
+        if (text.at(separators[i]) != separatorChars[i])
+            return {};
+    }
+    int values[14];
+    for (int i = 0; i < 14; ++i) {
+        const char16_t ch = text.at(digits[i]).unicode();
+        if (ch < u'0' || ch > u'9')
+            return {};
+        values[i] = ch - u'0';
+    }
+    const auto number = [&](int first, int count) {
+        int result = 0;
+        for (int i = first; i < first + count; ++i)
+            result = result * 10 + values[i];
+        return result;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(8, 2), number(10, 2), number(12, 2));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+} // namespace
+
 QVariant SqlDialect::fromDatabase(const QVariant& value, const QString& declaredType) const {
     if (!isSqlite() || value.metaType().id() != QMetaType::QString)
         return value;
@@ -84,17 +118,15 @@ QVariant SqlDialect::fromDatabase(const QVariant& value, const QString& declared
     const bool dateColumn = type.contains(u"DATE") || type.contains(u"TIME");
     if (!type.isEmpty() && !dateColumn)
         return value;
-    static const QRegularExpression dateTime(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"));
-    static const QRegularExpression dateOnly(QStringLiteral(R"(^\d{4}-\d\d-\d\d$)"));
     const QString text = value.toString();
-    if (dateTime.match(text).hasMatch()) {
-        const QDateTime parsed = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (text.size() == 19) {
+        const QDateTime parsed = parseCanonical(text);
         if (parsed.isValid())
             return parsed;
-    } else if (dateColumn && dateOnly.match(text).hasMatch()) {
-        const QDate parsed = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    } else if (dateColumn && text.size() == 10) {
+        const QDateTime parsed = parseCanonical(text + QStringLiteral(" 00:00:00"));
         if (parsed.isValid())
-            return QDateTime(parsed, QTime(0, 0));
+            return parsed;
     }
     return value;
 }

@@ -50,10 +50,13 @@ void throwDatabaseError(const QSqlQuery& query) {
     throw DatabaseError(text);
 }
 
-SqlQuery::SqlQuery(TDatabase& database) : m_database(database), m_query(database.connection()) {}
+SqlQuery::SqlQuery(TDatabase& database) : m_database(database), m_query(database.connection()) {
+    m_query.setForwardOnly(true);
+}
 
 void SqlQuery::prepare(const QString& sql) {
     m_sql = sql;
+    m_declaredTypes.clear();
     m_bound.clear();
     if (!m_query.prepare(sql))
         throwDatabaseError(m_query);
@@ -84,6 +87,7 @@ void SqlQuery::exec() {
 
 void SqlQuery::exec(const QString& sql) {
     m_sql = sql;
+    m_declaredTypes.clear();
     m_bound.clear();
     if (!placeholderNames(sql).isEmpty())
         throw DatabaseError(QStringLiteral("Parâmetros não informados em: %1").arg(sql));
@@ -103,6 +107,15 @@ bool SqlQuery::next() {
 QString SqlQuery::declaredType(int column) const {
     if (!m_database.dialect().isSqlite() || !m_query.result())
         return {};
+    if (m_declaredTypes.size() > column)
+        return m_declaredTypes.at(column);
+    m_declaredTypes.clear();
+    for (int i = 0; i < m_query.record().count(); ++i)
+        m_declaredTypes.append(readDeclaredType(i));
+    return column < m_declaredTypes.size() ? m_declaredTypes.at(column) : QString();
+}
+
+QString SqlQuery::readDeclaredType(int column) const {
     const QVariant handle = m_query.result()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         return {};

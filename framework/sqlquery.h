@@ -31,12 +31,15 @@ public:
     void finish() { m_query.finish(); }
 
 private:
+    // The declared type of a SQLite result column ("TIMESTAMP(0)"), read once per statement.
     QString declaredType(int column) const;
+    QString readDeclaredType(int column) const;
 
     TDatabase& m_database;
     QSqlQuery m_query;
     QString m_sql;
     QSet<QString> m_bound;
+    mutable QStringList m_declaredTypes;
 };
 
 // Raises the driver's text of a failed Qt query as a DatabaseError.

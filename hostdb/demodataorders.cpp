@@ -170,7 +170,8 @@ void OrderWriter::write(qint64 order) {
 }
 
 // Items cover every case of the volume, weight and value columns of the order lists, except one: an
-// unshipped item by weight always has a weight to divide its quantity by, since the lists fail without.
+// item by weight always has a weight to divide its quantity by, since the lists and the remittance fail
+// without one (the remittance divides for shipped items too, when they were shipped in mode "B" or in none).
 qint64 OrderWriter::writeItems(qint64 order, const OrderHeader& h) {
     const int count = m_random.between(1, 9);
     const int labelling = m_random.weighted({90, 7, 3}); // none, some, all items labelled
@@ -181,7 +182,7 @@ qint64 OrderWriter::writeItems(qint64 order, const OrderHeader& h) {
         const bool shipped = m_random.chance(shippedPercent(h.situation));
         const bool byWeight = m_random.chance(product.soldByWeight ? 90 : 10);
         int averageGrams = m_random.chance(60) ? product.gramsPerUnit * m_random.between(90, 110) / 100 : 0;
-        if (!shipped && byWeight && !product.netWeightKnown && averageGrams == 0)
+        if (byWeight && !product.netWeightKnown && averageGrams == 0)
             averageGrams = product.gramsPerUnit;
         // Quantities in thousandths: kilograms by weight, units otherwise; -1 when empty.
         const qint64 quantity = byWeight ? qint64(product.gramsPerUnit) * m_random.between(20, 800) / 100

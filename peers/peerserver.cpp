@@ -7,7 +7,9 @@ PeerServer::PeerServer() {
     m_server.set_keep_alive_timeout(1);
 }
 
-PeerServer::~PeerServer() { stop(); }
+PeerServer::~PeerServer() {
+    stop();
+}
 
 void PeerServer::start() {
     m_port = m_server.bind_to_any_port("127.0.0.1");
@@ -31,7 +33,9 @@ void PeerServer::stop() {
     m_thread.join();
 }
 
-std::string PeerServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+std::string PeerServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
 
 bool PeerServer::pause(std::chrono::milliseconds duration) {
     std::unique_lock lock(m_mutex);

@@ -20,7 +20,8 @@ QString encoded(const QString& text, bool references = true) {
             out += QStringLiteral("&quot;");
             break;
         default:
-            out += ch < 128 || !references ? QString::fromUcs4(&ch, 1) : QStringLiteral("&#%1;").arg(uint(ch));
+            out +=
+                ch < 128 || !references ? QString::fromUcs4(&ch, 1) : QStringLiteral("&#%1;").arg(uint(ch));
         }
     }
     return out;
@@ -31,17 +32,20 @@ QString tag(const QString& name, const QString& value) {
 }
 
 QString registration(const RegistryRegistration& r) {
-    QString xml = QStringLiteral("<infCad>") + tag(QStringLiteral("IE"), r.ie) + tag(QStringLiteral("CNPJ"), r.cnpj) +
-                  tag(QStringLiteral("UF"), r.uf) + tag(QStringLiteral("cSit"), r.cSit) +
-                  tag(QStringLiteral("indCredNFe"), QStringLiteral("1")) + tag(QStringLiteral("xNome"), encoded(r.xNome)) +
-                  tag(QStringLiteral("xFant"), encoded(r.xFant)) + tag(QStringLiteral("xRegApur"), r.xRegApur) +
-                  tag(QStringLiteral("CNAE"), r.cnae);
+    QString xml =
+        QStringLiteral("<infCad>") + tag(QStringLiteral("IE"), r.ie) + tag(QStringLiteral("CNPJ"), r.cnpj) +
+        tag(QStringLiteral("UF"), r.uf) + tag(QStringLiteral("cSit"), r.cSit) +
+        tag(QStringLiteral("indCredNFe"), QStringLiteral("1")) +
+        tag(QStringLiteral("xNome"), encoded(r.xNome)) + tag(QStringLiteral("xFant"), encoded(r.xFant)) +
+        tag(QStringLiteral("xRegApur"), r.xRegApur) + tag(QStringLiteral("CNAE"), r.cnae);
     if (r.hasAddress) {
-        xml += QStringLiteral("<ender>") + tag(QStringLiteral("xLgr"), encoded(r.xLgr)) + tag(QStringLiteral("nro"), r.nro);
+        xml += QStringLiteral("<ender>") + tag(QStringLiteral("xLgr"), encoded(r.xLgr)) +
+               tag(QStringLiteral("nro"), r.nro);
         if (!r.xCpl.isEmpty())
             xml += tag(QStringLiteral("xCpl"), encoded(r.xCpl));
         xml += tag(QStringLiteral("xBairro"), encoded(r.xBairro)) + tag(QStringLiteral("cMun"), r.cMun) +
-               tag(QStringLiteral("xMun"), encoded(r.xMun)) + tag(QStringLiteral("CEP"), r.cep) + QStringLiteral("</ender>");
+               tag(QStringLiteral("xMun"), encoded(r.xMun)) + tag(QStringLiteral("CEP"), r.cep) +
+               QStringLiteral("</ender>");
     }
     return xml + QStringLiteral("</infCad>");
 }
@@ -50,11 +54,13 @@ QString registration(const RegistryRegistration& r) {
 
 QString registryAnswer(const QString& cStat, const QString& xMotivo, const QString& uf, const QString& cnpj,
                        const QList<RegistryRegistration>& registrations) {
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\">\n<infCons>") +
-                  tag(QStringLiteral("verAplic"), QStringLiteral("FAKE-RELAY-1")) + tag(QStringLiteral("cStat"), cStat) +
-                  tag(QStringLiteral("xMotivo"), encoded(xMotivo, false)) + tag(QStringLiteral("UF"), uf) +
-                  tag(QStringLiteral("CNPJ"), cnpj) + QStringLiteral("\n");
+    QString xml =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\">\n<infCons>") +
+        tag(QStringLiteral("verAplic"), QStringLiteral("FAKE-RELAY-1")) +
+        tag(QStringLiteral("cStat"), cStat) + tag(QStringLiteral("xMotivo"), encoded(xMotivo, false)) +
+        tag(QStringLiteral("UF"), uf) + tag(QStringLiteral("CNPJ"), cnpj) + QStringLiteral("\n");
     for (const RegistryRegistration& r : registrations)
         xml += registration(r) + QStringLiteral("\n");
     return xml + QStringLiteral("</infCons>\n</retConsCad>\n");

@@ -16,10 +16,9 @@ QString header(const httplib::Request& request, const char* name) {
 
 RegistryRelay::RegistryRelay(QString user, QString password)
     : m_user(std::move(user)), m_password(std::move(password)) {
-    m_server.routes().Get("/ManagerAPIWeb/nfe/conscad",
-                          [this](const httplib::Request& request, httplib::Response& response) {
-                              answer(request, response);
-                          });
+    m_server.routes().Get(
+        "/ManagerAPIWeb/nfe/conscad",
+        [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
 }
 
 void RegistryRelay::setReply(const QString& cnpjConsCad, RelayReply reply) {
@@ -41,9 +40,9 @@ RelayReply RegistryRelay::replyFor(const RelayRequest& request) const {
     const auto configured = m_replies.constFind(request.cnpjConsCad);
     if (configured != m_replies.constEnd())
         return *configured;
-    return {.body = registryAnswer(QStringLiteral("111"), QStringLiteral("Consulta cadastro com uma ocorrência"),
-                                   request.uf, request.cnpjConsCad,
-                                   {enabledRegistration(request.cnpjConsCad, request.uf)})};
+    return {.body = registryAnswer(
+                QStringLiteral("111"), QStringLiteral("Consulta cadastro com uma ocorrência"), request.uf,
+                request.cnpjConsCad, {enabledRegistration(request.cnpjConsCad, request.uf)})};
 }
 
 void RegistryRelay::answer(const httplib::Request& request, httplib::Response& response) {

@@ -8,18 +8,23 @@ namespace {
 
 constexpr qsizetype tamanhoMaximo = 4000;
 
-bool temSituacao(const QString& resposta) { return !GetValueTag(QStringLiteral("cStat"), resposta).isEmpty(); }
+bool temSituacao(const QString& resposta) {
+    return !GetValueTag(QStringLiteral("cStat"), resposta).isEmpty();
+}
 
-bool cabe(const QString& resposta) { return resposta.size() <= tamanhoMaximo && temSituacao(resposta); }
+bool cabe(const QString& resposta) {
+    return resposta.size() <= tamanhoMaximo && temSituacao(resposta);
+}
 
 } // namespace
 
 std::optional<QString> CacheCadastro::le(const QString& documento, const QString& uf) const {
     const SqlDialect& dialect = m_database.dialect();
     SqlQuery query(m_database);
-    query.prepare(QStringLiteral("SELECT XML FROM ZORVA.CACHE_CADASTRO WHERE CNPJ = :CNPJ AND UF = :UF AND DATA >= %1 "
-                                 "ORDER BY DATA DESC")
-                      .arg(dialect.addDays(dialect.sysdate(), -1)));
+    query.prepare(
+        QStringLiteral("SELECT XML FROM ZORVA.CACHE_CADASTRO WHERE CNPJ = :CNPJ AND UF = :UF AND DATA >= %1 "
+                       "ORDER BY DATA DESC")
+            .arg(dialect.addDays(dialect.sysdate(), -1)));
     query.bind(QStringLiteral("CNPJ"), documento);
     query.bind(QStringLiteral("UF"), uf);
     query.exec();
@@ -43,7 +48,8 @@ void CacheCadastro::guarda(const QString& documento, const QString& uf, const QS
     replace.bind(QStringLiteral("UF"), uf);
     replace.exec();
     SqlQuery insert(m_database);
-    insert.prepare(QStringLiteral("INSERT INTO ZORVA.CACHE_CADASTRO (CNPJ, UF, XML) VALUES (:CNPJ, :UF, :XML)"));
+    insert.prepare(
+        QStringLiteral("INSERT INTO ZORVA.CACHE_CADASTRO (CNPJ, UF, XML) VALUES (:CNPJ, :UF, :XML)"));
     insert.bind(QStringLiteral("CNPJ"), documento);
     insert.bind(QStringLiteral("UF"), uf);
     insert.bind(QStringLiteral("XML"), resposta);

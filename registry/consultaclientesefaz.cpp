@@ -44,7 +44,8 @@ private:
 
 } // namespace
 
-TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(TF_IntegracaoPedidosRoteirizacao& tela)
+TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(
+    TF_IntegracaoPedidosRoteirizacao& tela)
     : TF_Single_Form5(&tela), m_tela(tela), m_sefaz(new TF_SEFAZ(this)) {
     setObjectName(QStringLiteral("F_ConsultaClienteSefazMultiSelecao"));
     setWindowTitle(QStringLiteral("Consulta Cliente Sefaz"));
@@ -148,7 +149,8 @@ void TF_ConsultaClienteSefazMultiSelecao::consultaPedido(RowCacheModel& pedidos,
     const RowValues pedido = pedidos.rowValues(row);
     const qint64 numero = pedido.value(QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong();
     const qint64 codigoCliente = pedido.value(QStringLiteral("CODIGO_CLIENTE")).toLongLong();
-    const QString cliente = textoCliente(codigoCliente, pedido.value(QStringLiteral("REPRESENTANTE")).toString());
+    const QString cliente =
+        textoCliente(codigoCliente, pedido.value(QStringLiteral("REPRESENTANTE")).toString());
     lblConsultandoPedido->setText(QStringLiteral("Consultando o Pedido... ") + QString::number(numero));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 

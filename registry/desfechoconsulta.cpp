@@ -8,33 +8,50 @@ const QString vermelho = QStringLiteral("Red");
 
 } // namespace
 
-QString DesfechoConsulta::textoBloqueado() const { return bloqueia ? QStringLiteral("SIM") : QStringLiteral("NÃO"); }
+QString DesfechoConsulta::textoBloqueado() const {
+    return bloqueia ? QStringLiteral("SIM") : QStringLiteral("NÃO");
+}
 
 DesfechoConsulta desfechoConsulta(int resultado) {
     switch (resultado) {
     case 0:
-        return {.situacaoSintegra = QStringLiteral("H"), .historico = consultaAutomatica,
-                .situacao = QStringLiteral("HABILITADO"), .cor = verde};
+        return {.situacaoSintegra = QStringLiteral("H"),
+                .historico = consultaAutomatica,
+                .situacao = QStringLiteral("HABILITADO"),
+                .cor = verde};
     case 1:
-        return {.situacaoSintegra = QStringLiteral("B"), .historico = consultaAutomatica,
-                .situacao = QStringLiteral("BLOQUEADO"), .cor = vermelho, .bloqueia = true};
+        return {.situacaoSintegra = QStringLiteral("B"),
+                .historico = consultaAutomatica,
+                .situacao = QStringLiteral("BLOQUEADO"),
+                .cor = vermelho,
+                .bloqueia = true};
     case -1:
-        return {.situacaoSintegra = QStringLiteral("H"), .historico = consultaAutomatica,
-                .situacao = QStringLiteral("ISENTO"), .cor = verde};
+        return {.situacaoSintegra = QStringLiteral("H"),
+                .historico = consultaAutomatica,
+                .situacao = QStringLiteral("ISENTO"),
+                .cor = verde};
     default:
         return {.situacaoSintegra = QStringLiteral("N"),
-                .historico = QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por "
-                                            "problemas com conexão na Internet."),
-                .situacao = QStringLiteral("NAO CONSULTADO"), .cor = QStringLiteral("clBlack"), .naoConsultado = true};
+                .historico =
+                    QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por "
+                                   "problemas com conexão na Internet."),
+                .situacao = QStringLiteral("NAO CONSULTADO"),
+                .cor = QStringLiteral("clBlack"),
+                .naoConsultado = true};
     }
 }
 
 DesfechoConsulta desfechoSemConsulta() {
-    return {.situacaoSintegra = QStringLiteral("H"), .historico = {}, .situacao = QStringLiteral("HABILITADO"), .cor = verde};
+    return {.situacaoSintegra = QStringLiteral("H"),
+            .historico = {},
+            .situacao = QStringLiteral("HABILITADO"),
+            .cor = verde};
 }
 
 DesfechoConsulta desfechoErro() {
-    return {.situacaoSintegra = {}, .historico = {}, .situacao = QStringLiteral("***ERRO NA CONSULTA A SEFAZ***"),
+    return {.situacaoSintegra = {},
+            .historico = {},
+            .situacao = QStringLiteral("***ERRO NA CONSULTA A SEFAZ***"),
             .cor = vermelho};
 }
 

@@ -17,7 +17,7 @@ const char* const latin1Entities =
 const QHash<QString, char32_t>& namedEntities() {
     static const QHash<QString, char32_t> entities = [] {
         QHash<QString, char32_t> table{
-            {QStringLiteral("amp"), U'&'}, {QStringLiteral("lt"), U'<'},    {QStringLiteral("gt"), U'>'},
+            {QStringLiteral("amp"), U'&'},  {QStringLiteral("lt"), U'<'},    {QStringLiteral("gt"), U'>'},
             {QStringLiteral("quot"), U'"'}, {QStringLiteral("apos"), U'\''},
         };
         char32_t codePoint = 160;
@@ -50,7 +50,8 @@ QString decodificaHtml(const QString& text) {
             break;
         out += QStringView(text).mid(from, amp - from);
         const qsizetype semicolon = text.indexOf(u';', amp + 1);
-        const char32_t ch = semicolon > amp + 1 ? referenced(QStringView(text).mid(amp + 1, semicolon - amp - 1)) : 0;
+        const char32_t ch =
+            semicolon > amp + 1 ? referenced(QStringView(text).mid(amp + 1, semicolon - amp - 1)) : 0;
         if (ch == 0) {
             out += u'&';
             from = amp + 1;

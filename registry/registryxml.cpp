@@ -1,6 +1,8 @@
 #include "registryxml.h"
 
-bool FindString(const QString& substring, const QString& text) { return text.contains(substring); }
+bool FindString(const QString& substring, const QString& text) {
+    return text.contains(substring);
+}
 
 QString GetValueTag(const QString& tag, const QString& xml) {
     const QString opening = u'<' + tag + u'>';

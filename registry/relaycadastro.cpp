@@ -14,16 +14,20 @@ QString parametro(const QString& nome, const QString& valor) {
 
 QUrl urlConsultaCadastro(const ParametrosEdoc& parametros, const QString& documento, const QString& uf) {
     const QString host = parametros.host.trimmed();
-    const QString base = host.startsWith(QStringLiteral("http"), Qt::CaseInsensitive) ? host : QStringLiteral("http://") + host;
+    const QString base = host.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)
+                             ? host
+                             : QStringLiteral("http://") + host;
     QUrl url(base + u':' + parametros.porta.trimmed() + QStringLiteral("/ManagerAPIWeb/nfe/conscad"));
     url.setQuery(QStringList{parametro(QStringLiteral("grupo"), parametros.grupo),
                              parametro(QStringLiteral("cnpj"), parametros.cnpjEmpresa),
-                             parametro(QStringLiteral("CNPJConsCad"), documento), parametro(QStringLiteral("UF"), uf)}
+                             parametro(QStringLiteral("CNPJConsCad"), documento),
+                             parametro(QStringLiteral("UF"), uf)}
                      .join(u'&'));
     return url;
 }
 
-QString consultaRelay(const ParametrosEdoc& parametros, const QString& documento, const QString& uf, int tempoLimite) {
+QString consultaRelay(const ParametrosEdoc& parametros, const QString& documento, const QString& uf,
+                      int tempoLimite) {
     HttpClient client;
     client.setTimeout(tempoLimite);
     client.setHeader(QByteArrayLiteral("encode"), QByteArrayLiteral("true"));

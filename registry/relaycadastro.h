@@ -11,4 +11,5 @@ QUrl urlConsultaCadastro(const ParametrosEdoc& parametros, const QString& docume
 
 // Asks the relay about a document in a state and returns the reply's text. A network failure, a time-out
 // (milliseconds without data) or a refusal of the relay raises an Error with the reason.
-QString consultaRelay(const ParametrosEdoc& parametros, const QString& documento, const QString& uf, int tempoLimite);
+QString consultaRelay(const ParametrosEdoc& parametros, const QString& documento, const QString& uf,
+                      int tempoLimite);

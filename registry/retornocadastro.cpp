@@ -6,7 +6,9 @@
 
 namespace {
 
-QString texto(const QString& tag, const QString& xml) { return decodificaHtml(GetValueTag(tag, xml)); }
+QString texto(const QString& tag, const QString& xml) {
+    return decodificaHtml(GetValueTag(tag, xml));
+}
 
 // The relay's own failures come as text, the exception's name and "|" and ";" around the reason.
 QString motivoDaExcecao(QString resposta) {
@@ -21,7 +23,8 @@ QString motivoDaExcecao(QString resposta) {
 
 void leRetorno(const QString& resposta, TXMLCadastro& registro, const BuscaCidade& buscaCidade) {
     registro.XML = resposta;
-    if (FindString(QStringLiteral("EXCEPTION"), resposta) || FindString(QStringLiteral("EspdManNFeException"), resposta)) {
+    if (FindString(QStringLiteral("EXCEPTION"), resposta) ||
+        FindString(QStringLiteral("EspdManNFeException"), resposta)) {
         registro.SituacaoCadastro.clear();
         registro.SituacaoRetorno.clear();
         registro.MotivoRetorno = motivoDaExcecao(resposta);
@@ -50,7 +53,8 @@ void leCadastro(const QString& infCad, TXMLCadastro& registro, const BuscaCidade
     registro.Numero = GetValueTag(QStringLiteral("nro"), ender);
     registro.Bairro = texto(QStringLiteral("xBairro"), ender);
     registro.Cidade = texto(QStringLiteral("xMun"), ender);
-    if ((registro.Cidade.isEmpty() || registro.Cidade == QStringLiteral("-")) && FindString(QStringLiteral("<cMun>"), ender))
+    if ((registro.Cidade.isEmpty() || registro.Cidade == QStringLiteral("-")) &&
+        FindString(QStringLiteral("<cMun>"), ender))
         registro.Cidade = buscaCidade(GetValueTag(QStringLiteral("cMun"), ender), registro.UF);
     registro.CEP = somenteNumeros(GetValueTag(QStringLiteral("CEP"), ender));
 }
@@ -77,7 +81,9 @@ void copiaCadastro(const TXMLCadastro& lido, TXMLCadastro& destino) {
     destino.CNAE = lido.CNAE;
 }
 
-int resultadoCadastro(const TXMLCadastro& cadastro) { return cadastro.SituacaoCadastro == QStringLiteral("1") ? 0 : 1; }
+int resultadoCadastro(const TXMLCadastro& cadastro) {
+    return cadastro.SituacaoCadastro == QStringLiteral("1") ? 0 : 1;
+}
 
 int percorreCadastros(const QString& resposta, const QString& ieCliente, TXMLCadastro& registro,
                       const BuscaCidade& buscaCidade) {

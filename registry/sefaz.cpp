@@ -83,9 +83,9 @@ int TF_SEFAZ::avaliaRetorno(const TXMLCadastro& registro, const QString& cnpj) {
     }
     if (registro.SituacaoRetorno == QStringLiteral("112")) {
         TXMLCadastro escolhido;
-        const int resultado =
-            percorreCadastros(registro.XML, inscricaoEstadualCliente(Database1(), cnpj), escolhido,
-                              [this](const QString& codigo, const QString& uf) { return cidade(codigo, uf); });
+        const int resultado = percorreCadastros(
+            registro.XML, inscricaoEstadualCliente(Database1(), cnpj), escolhido,
+            [this](const QString& codigo, const QString& uf) { return cidade(codigo, uf); });
         mostraCadastro(escolhido);
         return resultado;
     }

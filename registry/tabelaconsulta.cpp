@@ -26,9 +26,13 @@ void TabelaConsulta::limpa() {
     endResetModel();
 }
 
-int TabelaConsulta::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_linhas.size()); }
+int TabelaConsulta::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_linhas.size());
+}
 
-int TabelaConsulta::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Colunas; }
+int TabelaConsulta::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Colunas;
+}
 
 QVariant TabelaConsulta::data(const QModelIndex& index, int role) const {
     if (!index.isValid())

@@ -57,7 +57,7 @@ GridColumn editavel(GridColumn column) {
 QList<GridColumn> colunasPedido(bool comRomaneio, bool motivo) {
     QList<GridColumn> columns = {coluna(QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("Pedido"), 70)};
     if (comRomaneio)
-        columns << coluna(QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("Romaneio"), 70);
+        columns << coluna(QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("Romaneio"), 80);
     if (motivo)
         columns << coluna(QStringLiteral("SITUACAO_SINTEGRA"), QStringLiteral("Motivo"), 130);
     return columns;
@@ -70,8 +70,8 @@ QList<GridColumn> colunasCliente(const QString& razaoCaption, bool nomeFantasiaE
             coluna(QStringLiteral("BAIRRO"), QStringLiteral("Bairro"), 120),
             coluna(QStringLiteral("CIDADE"), QStringLiteral("Cidade"), 120),
             coluna(QStringLiteral("REPRESENTANTE"), QStringLiteral("Vendedor"), 120),
-            coluna(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"), 80),
-            coluna(QStringLiteral("DATA_ENTREGA"), QStringLiteral("Entrega"), 80),
+            coluna(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"), 130),
+            coluna(QStringLiteral("DATA_ENTREGA"), QStringLiteral("Entrega"), 130),
             formatada(QStringLiteral("TOTAL_PESO"), QStringLiteral("Peso"), formatoPeso),
             formatada(QStringLiteral("TOTAL_QTDE"), QStringLiteral("Volumes"), formatoVolumes)};
 }

@@ -32,42 +32,58 @@ protected:
                                  ? QStringLiteral("ZORVA")
                                  : host().exec(QStringLiteral("SELECT UPPER(CURRENT_USER)")).toString();
         for (const QString& sql : {
-                 QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 1)").arg(user),
-                 QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, "
+                 QStringLiteral(
+                     "INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 1)")
+                     .arg(user),
+                 QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, "
+                                "ROTEIRIZAR_PEDIDOS, "
                                 "ROTEIRIZAR_PEDIDOS_FILTRO) VALUES (1, 3, 'A', 'E')"),
                  QStringLiteral("INSERT INTO ZORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'São Paulo')"),
-                 QStringLiteral("INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) VALUES (1, 'Varejo')"),
-                 QStringLiteral("INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, NOME_FANTAZIA) "
+                 QStringLiteral("INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) "
+                                "VALUES (1, 'Varejo')"),
+                 QStringLiteral("INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, "
+                                "NOME_FANTAZIA) "
                                 "VALUES (1, 'Representações Ana Ltda', 'Ana Vendas')"),
-                 QStringLiteral("INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
-                                "CONSULTA_SIT_CLIENTE_SEFAZ) VALUES (1, 'Venda', 1), (2, 'Bonificação', NULL)"),
-                 QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, SEQUENCIAL_TIPO_CLIENTE, CGC, "
+                 QStringLiteral(
+                     "INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+                     "CONSULTA_SIT_CLIENTE_SEFAZ) VALUES (1, 'Venda', 1), (2, 'Bonificação', NULL)"),
+                 QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, "
+                                "SEQUENCIAL_TIPO_CLIENTE, CGC, "
                                 "TIPO_PESSOA, INSCRICAO_ESTADUAL) VALUES "
-                                "(10, 'Bloqueada Ltda', 'SP', 1, '%1', 'J', '110'), (11, 'Pessoa', 'SP', 1, '12345678909', 'F', NULL), "
+                                "(10, 'Bloqueada Ltda', 'SP', 1, '%1', 'J', '110'), (11, 'Pessoa', 'SP', 1, "
+                                "'12345678909', 'F', NULL), "
                                 "(12, 'Habilitada Ltda', 'SP', 1, '%2', 'J', '120')")
                      .arg(cnpjBloqueado, cnpjHabilitado),
-                 QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES (1, 'P', 'P', 1)"),
+                 QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, "
+                                "DESCRICAO, PESO_LIQUIDO) VALUES (1, 'P', 'P', 1)"),
              })
             host().exec(sql);
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
+        const QString today =
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
         const std::pair<int, int> pedidos[] = {{10, 1}, {10, 1}, {11, 1}, {12, 1}, {10, 2}, {12, 1}};
         int pedido = 0;
         for (const auto& [cliente, categoria] : pedidos) {
             ++pedido;
-            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, DATA_EMISSAO, "
-                                       "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (%1, 1, 'A', 1, '%2', %3, 1, %4)")
+            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+                                       "SITUACAO, FECHADO, DATA_EMISSAO, "
+                                       "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO) "
+                                       "VALUES (%1, 1, 'A', 1, '%2', %3, 1, %4)")
                             .arg(pedido)
                             .arg(today)
                             .arg(cliente)
                             .arg(categoria));
-            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-                                       "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (%1, %1, 1, 0, 'U', 2)")
-                            .arg(pedido));
+            host().exec(
+                QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, "
+                               "SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                               "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (%1, %1, 1, 0, 'U', 2)")
+                    .arg(pedido));
         }
         RegistryRegistration inativo = enabledRegistration(cnpjBloqueado, QStringLiteral("SP"));
         inativo.cSit = QStringLiteral("0");
-        m_relay.setReply(cnpjBloqueado, {.body = registryAnswer(QStringLiteral("111"), QStringLiteral("Consulta cadastro com uma ocorrência"),
-                                                                QStringLiteral("SP"), cnpjBloqueado, {inativo})});
+        m_relay.setReply(cnpjBloqueado,
+                         {.body = registryAnswer(QStringLiteral("111"),
+                                                 QStringLiteral("Consulta cadastro com uma ocorrência"),
+                                                 QStringLiteral("SP"), cnpjBloqueado, {inativo})});
 
         m_screen = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
         m_screen->FormCreate();
@@ -105,7 +121,9 @@ protected:
     QStringList outcome() const {
         QStringList rows;
         for (const LinhaConsulta& linha : m_window->memPedidos->linhas())
-            rows << QStringList{QString::number(linha.PEDIDO), linha.CLIENTE, linha.SITUACAO, linha.BLOQUEADO, linha.COR}.join(u'|');
+            rows << QStringList{QString::number(linha.PEDIDO), linha.CLIENTE, linha.SITUACAO, linha.BLOQUEADO,
+                                linha.COR}
+                        .join(u'|');
         return rows;
     }
     QStringList column(const QString& sql) {
@@ -117,22 +135,29 @@ protected:
         return values;
     }
     QStringList situacoes() {
-        return column(QStringLiteral("SELECT SEQUENCIAL_PEDIDO || ':' || COALESCE(SITUACAO_SINTEGRA, '-') FROM ZORVA_VEN.PEDIDO "
-                                     "ORDER BY SEQUENCIAL_PEDIDO"));
+        return column(QStringLiteral(
+            "SELECT SEQUENCIAL_PEDIDO || ':' || COALESCE(SITUACAO_SINTEGRA, '-') FROM ZORVA_VEN.PEDIDO "
+            "ORDER BY SEQUENCIAL_PEDIDO"));
     }
     // Makes the registry situation of one order impossible to write.
     void lockOrder(int order) {
         if (GetParam() == TestBackend::SQLite) {
-            host().exec(QStringLiteral("CREATE TRIGGER ZORVA_VEN.TRAVA_PEDIDO BEFORE UPDATE OF SITUACAO_SINTEGRA ON PEDIDO "
-                                       "WHEN NEW.SEQUENCIAL_PEDIDO = %1 BEGIN SELECT RAISE(ABORT, 'pedido travado'); END")
-                            .arg(order));
+            host().exec(
+                QStringLiteral(
+                    "CREATE TRIGGER ZORVA_VEN.TRAVA_PEDIDO BEFORE UPDATE OF SITUACAO_SINTEGRA ON PEDIDO "
+                    "WHEN NEW.SEQUENCIAL_PEDIDO = %1 BEGIN SELECT RAISE(ABORT, 'pedido travado'); END")
+                    .arg(order));
             return;
         }
-        host().exec(QStringLiteral("CREATE FUNCTION ZORVA_VEN.TRAVA_PEDIDO() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                   "IF NEW.SEQUENCIAL_PEDIDO = %1 THEN RAISE EXCEPTION 'pedido travado'; END IF; RETURN NEW; END $$")
-                        .arg(order));
-        host().exec(QStringLiteral("CREATE TRIGGER TRAVA_PEDIDO BEFORE UPDATE ON ZORVA_VEN.PEDIDO FOR EACH ROW "
-                                   "EXECUTE FUNCTION ZORVA_VEN.TRAVA_PEDIDO()"));
+        host().exec(
+            QStringLiteral(
+                "CREATE FUNCTION ZORVA_VEN.TRAVA_PEDIDO() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                "IF NEW.SEQUENCIAL_PEDIDO = %1 THEN RAISE EXCEPTION 'pedido travado'; END IF; RETURN NEW; "
+                "END $$")
+                .arg(order));
+        host().exec(
+            QStringLiteral("CREATE TRIGGER TRAVA_PEDIDO BEFORE UPDATE ON ZORVA_VEN.PEDIDO FOR EACH ROW "
+                           "EXECUTE FUNCTION ZORVA_VEN.TRAVA_PEDIDO()"));
     }
 
     ScriptedDialogs m_dialogs;
@@ -151,29 +176,38 @@ TEST_P(ConsultaClienteSefaz, OrdersOfABlockedCustomerAreListedUntickedAndEachRec
     EXPECT_EQ(outcome(), (QStringList{QStringLiteral("1|      10-Ana Vendas|BLOQUEADO|SIM|Red"),
                                       QStringLiteral("2|      10-Ana Vendas|BLOQUEADO|SIM|Red")}));
     EXPECT_EQ(ticked(), QList<int>{5});
-    EXPECT_EQ(situacoes(), (QStringList{QStringLiteral("1:B"), QStringLiteral("2:B"), QStringLiteral("3:-"), QStringLiteral("4:-"),
-                                        QStringLiteral("5:-"), QStringLiteral("6:-")}));
+    EXPECT_EQ(situacoes(),
+              (QStringList{QStringLiteral("1:B"), QStringLiteral("2:B"), QStringLiteral("3:-"),
+                           QStringLiteral("4:-"), QStringLiteral("5:-"), QStringLiteral("6:-")}));
     EXPECT_EQ(m_window->sMsg, QStringLiteral("10\r10"));
     EXPECT_EQ(m_window->qtdeNaoConsultado, 0);
     // One question to the relay: the second order's customer comes from the cache.
     EXPECT_EQ(m_relay.requestCount(), 1);
 
-    const QString arquivo = cnpjBloqueado + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".xml");
+    const QString arquivo =
+        cnpjBloqueado + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".xml");
     const QString linha = QStringLiteral("10|Z|0|Consulta Automática Sefaz|") + arquivo;
-    EXPECT_EQ(column(QStringLiteral("SELECT CODIGO_CLIENTE || '|' || TIPO_CONSULTA || '|' || TIPO_OCORRENCIA || '|' || HISTORICO || "
-                                    "'|' || NOME_ARQUIVO FROM ZORVA_FIN.OCORRENCIA_CLIENTE ORDER BY SEQUENCIAL_OCORRENCIA_CLIENTE")),
-              (QStringList{linha, linha}));
+    EXPECT_EQ(
+        column(QStringLiteral(
+            "SELECT CODIGO_CLIENTE || '|' || TIPO_CONSULTA || '|' || TIPO_OCORRENCIA || '|' || HISTORICO || "
+            "'|' || NOME_ARQUIVO FROM ZORVA_FIN.OCORRENCIA_CLIENTE ORDER BY SEQUENCIAL_OCORRENCIA_CLIENTE")),
+        (QStringList{linha, linha}));
     const QString reply = m_window->sefaz().XMLCadastro.XML;
     ASSERT_TRUE(reply.contains(u'\n'));
     const QString crlf = QString(reply).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    EXPECT_EQ(column(QStringLiteral("SELECT ARQUIVO FROM ZORVA_FIN.OCORRENCIA_CLIENTE")), (QStringList{crlf, crlf}));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.OCORRENCIA_CLIENTE WHERE DATA IS NULL OR DATA_CRIACAO IS NULL "
-                                   "OR USUARIO IS NULL")),
-              0);
+    EXPECT_EQ(column(QStringLiteral("SELECT ARQUIVO FROM ZORVA_FIN.OCORRENCIA_CLIENTE")),
+              (QStringList{crlf, crlf}));
+    EXPECT_EQ(
+        count(QStringLiteral(
+            "SELECT COUNT(*) FROM ZORVA_FIN.OCORRENCIA_CLIENTE WHERE DATA IS NULL OR DATA_CRIACAO IS NULL "
+            "OR USUARIO IS NULL")),
+        0);
     const QString bloqueio = QStringLiteral("10|NEGATIVADO - INATIVO NA SEFAZ|B|7");
-    EXPECT_EQ(column(QStringLiteral("SELECT CODIGO_CLIENTE || '|' || MOTIVO || '|' || TIPO || '|' || TIPO_MOTIVO "
-                                    "FROM ZORVA_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE DATA IS NOT NULL AND USUARIO IS NOT NULL")),
-              (QStringList{bloqueio, bloqueio}));
+    EXPECT_EQ(
+        column(QStringLiteral(
+            "SELECT CODIGO_CLIENTE || '|' || MOTIVO || '|' || TIPO || '|' || TIPO_MOTIVO "
+            "FROM ZORVA_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE DATA IS NOT NULL AND USUARIO IS NOT NULL")),
+        (QStringList{bloqueio, bloqueio}));
 }
 
 TEST_P(ConsultaClienteSefaz, APersonIsEnabledWithoutAConsultOrAHistory) {
@@ -208,7 +242,8 @@ TEST_P(ConsultaClienteSefaz, AnUnreachableRelayListsTheOrderAsExemptWithAnEmptyF
     EXPECT_EQ(outcome(), QStringList{QStringLiteral("4|      12-Ana Vendas|ISENTO|NÃO|Green")});
     EXPECT_EQ(situacoes().at(3), QStringLiteral("4:H"));
     EXPECT_EQ(ticked(), QList<int>{4});
-    EXPECT_EQ(column(QStringLiteral("SELECT HISTORICO || '|' || COALESCE(NOME_ARQUIVO, '<null>') || '|' || COALESCE(ARQUIVO, '<null>') "
+    EXPECT_EQ(column(QStringLiteral("SELECT HISTORICO || '|' || COALESCE(NOME_ARQUIVO, '<null>') || '|' || "
+                                    "COALESCE(ARQUIVO, '<null>') "
                                     "FROM ZORVA_FIN.OCORRENCIA_CLIENTE")),
               QStringList{QStringLiteral("Consulta Automática Sefaz|<null>|<null>")});
 }
@@ -217,14 +252,17 @@ TEST_P(ConsultaClienteSefaz, AFailingOrderIsListedAsAnErrorAndTheWalkGoesOn) {
     lockOrder(4);
     tick({1, 4, 6});
     m_window->gerenciaConsultaClienteSefaz();
-    EXPECT_EQ(outcome(), (QStringList{QStringLiteral("1|      10-Ana Vendas|BLOQUEADO|SIM|Red"),
-                                      QStringLiteral("4|      12-Ana Vendas|***ERRO NA CONSULTA A SEFAZ***|NÃO|Red"),
-                                      QStringLiteral("6|      12-Ana Vendas|HABILITADO|NÃO|Green")}));
+    EXPECT_EQ(outcome(),
+              (QStringList{QStringLiteral("1|      10-Ana Vendas|BLOQUEADO|SIM|Red"),
+                           QStringLiteral("4|      12-Ana Vendas|***ERRO NA CONSULTA A SEFAZ***|NÃO|Red"),
+                           QStringLiteral("6|      12-Ana Vendas|HABILITADO|NÃO|Green")}));
     EXPECT_EQ(ticked(), (QList<int>{4, 6}));
-    EXPECT_EQ(situacoes(), (QStringList{QStringLiteral("1:B"), QStringLiteral("2:-"), QStringLiteral("3:-"), QStringLiteral("4:-"),
-                                        QStringLiteral("5:-"), QStringLiteral("6:H")}));
+    EXPECT_EQ(situacoes(),
+              (QStringList{QStringLiteral("1:B"), QStringLiteral("2:-"), QStringLiteral("3:-"),
+                           QStringLiteral("4:-"), QStringLiteral("5:-"), QStringLiteral("6:H")}));
     // The failing order's history row was written before the failure, and stays.
-    EXPECT_EQ(column(QStringLiteral("SELECT CODIGO_CLIENTE FROM ZORVA_FIN.OCORRENCIA_CLIENTE ORDER BY SEQUENCIAL_OCORRENCIA_CLIENTE")),
+    EXPECT_EQ(column(QStringLiteral("SELECT CODIGO_CLIENTE FROM ZORVA_FIN.OCORRENCIA_CLIENTE ORDER BY "
+                                    "SEQUENCIAL_OCORRENCIA_CLIENTE")),
               (QStringList{QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("12")}));
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 }

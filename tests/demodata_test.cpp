@@ -194,13 +194,14 @@ TEST_P(DemoData, VehiclesHaveEveryPlateSpellingActiveAndInactive) {
     EXPECT_EQ(situations, QSet<QString>({QStringLiteral("A"), QStringLiteral("I")}));
 }
 
-// The order lists divide the quantity of an unshipped item that is not sold by unit by the item's
-// average weight, else by its product's net weight: an item with neither makes every list fail.
+// The order lists and the remittance divide the quantity of an item that is not sold by unit by the
+// item's average weight, else by its product's net weight (the remittance also for items shipped in mode
+// "B" or in none): an item with neither makes them fail.
 TEST_P(DemoData, NoItemLeavesTheVolumeDivisionWithoutAWeight) {
     generate();
     EXPECT_EQ(count(QStringLiteral("ZORVA_VEN.ITEM_PEDIDO I LEFT JOIN ZORVA_VEN.PRODUTO PR ON "
                                    "PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
-                                   "WHERE I.EXPEDIDO = 0 AND COALESCE(I.TIPO_UNIDADE_MEDIDA, ' ') <> 'U' "
+                                   "WHERE COALESCE(I.TIPO_UNIDADE_MEDIDA, ' ') <> 'U' "
                                    "AND COALESCE(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO, 0) = 0")),
               0);
     // The neighbouring case is there: such items carry their own average weight.

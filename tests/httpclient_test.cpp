@@ -56,7 +56,9 @@ protected:
         m_server.start();
     }
 
-    QUrl url(const char* path) const { return QUrl(QString::fromStdString(m_server.baseUrl()) + QLatin1String(path)); }
+    QUrl url(const char* path) const {
+        return QUrl(QString::fromStdString(m_server.baseUrl()) + QLatin1String(path));
+    }
 
     Received m_received;
     PeerServer m_server;
@@ -138,7 +140,8 @@ TEST_F(HttpClientTest, ARefusedConnectionIsNamedAsSuch) {
     m_server.stop();
     const HttpResponse response = m_client.get(closed);
     EXPECT_EQ(response.status, 0);
-    EXPECT_EQ(response.error, QStringLiteral("Conexão recusada por %1").arg(QString::fromStdString(m_server.baseUrl())));
+    EXPECT_EQ(response.error,
+              QStringLiteral("Conexão recusada por %1").arg(QString::fromStdString(m_server.baseUrl())));
 }
 
 } // namespace

@@ -14,8 +14,9 @@ struct CidadeFalsa {
     BuscaCidade busca() {
         return [this](const QString& codigo, const QString& uf) {
             pedidos << codigo + u'/' + uf;
-            return codigo == QStringLiteral("3550308") && uf == QStringLiteral("SP") ? QStringLiteral("SAO PAULO")
-                                                                                    : QString();
+            return codigo == QStringLiteral("3550308") && uf == QStringLiteral("SP")
+                       ? QStringLiteral("SAO PAULO")
+                       : QString();
         };
     }
 };
@@ -29,13 +30,15 @@ RegistryRegistration cadastro(const QString& ie, const QString& cSit, const QStr
 }
 
 TEST(RegistryXml, TagsAreReadBetweenTheFirstOpeningAndTheFirstClosing) {
-    const QString xml = QStringLiteral("<a><cStat>111</cStat><x></x><cStat>112</cStat><b>1</b><infCad>um</infCad>"
-                                       "<infCad>dois</infCad><infCad>sem fim");
+    const QString xml =
+        QStringLiteral("<a><cStat>111</cStat><x></x><cStat>112</cStat><b>1</b><infCad>um</infCad>"
+                       "<infCad>dois</infCad><infCad>sem fim");
     EXPECT_EQ(GetValueTag(QStringLiteral("cStat"), xml), QStringLiteral("111"));
     EXPECT_EQ(GetValueTag(QStringLiteral("x"), xml), QString());
     EXPECT_EQ(GetValueTag(QStringLiteral("ausente"), xml), QString());
     EXPECT_EQ(GetValueTag(QStringLiteral("a"), xml), QString());
-    EXPECT_EQ(elementos(QStringLiteral("infCad"), xml), (QStringList{QStringLiteral("um"), QStringLiteral("dois")}));
+    EXPECT_EQ(elementos(QStringLiteral("infCad"), xml),
+              (QStringList{QStringLiteral("um"), QStringLiteral("dois")}));
     EXPECT_TRUE(FindString(QStringLiteral("<b>"), xml));
     EXPECT_FALSE(FindString(QStringLiteral("<B>"), xml));
 }
@@ -81,20 +84,23 @@ TEST(RegistryReply, RelayExceptionsBecomeTheReasonWithoutStatus) {
 TEST(RegistryReply, ALowerCaseExceptionIsNotARelayError) {
     TXMLCadastro registro;
     CidadeFalsa cidade;
-    leRetorno(QStringLiteral("<cStat>999</cStat><xMotivo>exception no servidor</xMotivo>"), registro, cidade.busca());
+    leRetorno(QStringLiteral("<cStat>999</cStat><xMotivo>exception no servidor</xMotivo>"), registro,
+              cidade.busca());
     EXPECT_EQ(registro.SituacaoRetorno, QStringLiteral("999"));
     EXPECT_EQ(registro.MotivoRetorno, QStringLiteral("exception no servidor"));
 }
 
 TEST(RegistryReply, OneRegistrationIsReadDecodedWithItsAddress) {
-    RegistryRegistration r = cadastro(QStringLiteral("110042490114"), QStringLiteral("1"), QStringLiteral("Pão & Cia <Matriz>"));
+    RegistryRegistration r =
+        cadastro(QStringLiteral("110042490114"), QStringLiteral("1"), QStringLiteral("Pão & Cia <Matriz>"));
     r.xFant = QStringLiteral("Padaria São João");
     r.xLgr = QStringLiteral("Av. Brasil");
     r.xCpl = QStringLiteral("Sala 2");
     r.xBairro = QStringLiteral("Jardim América");
     r.cep = QStringLiteral("13.015-904");
-    const QString xml = registryAnswer(QStringLiteral("111"), QStringLiteral("Consulta cadastro com uma ocorrência"),
-                                       QStringLiteral("SP"), r.cnpj, {r});
+    const QString xml =
+        registryAnswer(QStringLiteral("111"), QStringLiteral("Consulta cadastro com uma ocorrência"),
+                       QStringLiteral("SP"), r.cnpj, {r});
     TXMLCadastro registro;
     CidadeFalsa cidade;
     leRetorno(xml, registro, cidade.busca());
@@ -179,18 +185,23 @@ TEST(RegistryReply, SeveralRegistrationsStopAtTheEnabledOrTheCustomersOne) {
     for (const auto& c : cases) {
         TXMLCadastro registro;
         CidadeFalsa cidade;
-        const QString xml = registryAnswer(QStringLiteral("112"), QStringLiteral("Várias ocorrências"), QStringLiteral("SP"),
-                                           QStringLiteral("12345678000190"), c.cadastros);
-        EXPECT_EQ(percorreCadastros(xml, QStringLiteral("123456789110"), registro, cidade.busca()), c.resultado) << c.nome;
+        const QString xml =
+            registryAnswer(QStringLiteral("112"), QStringLiteral("Várias ocorrências"), QStringLiteral("SP"),
+                           QStringLiteral("12345678000190"), c.cadastros);
+        EXPECT_EQ(percorreCadastros(xml, QStringLiteral("123456789110"), registro, cidade.busca()),
+                  c.resultado)
+            << c.nome;
         EXPECT_EQ(registro.Nome, QString::fromUtf8(c.escolhido)) << c.nome;
     }
 }
 
 TEST(RegistryReply, ARegistrationWithoutAddressLeavesNoneOfTheOthers) {
-    RegistryRegistration semEndereco = cadastro(QStringLiteral("123456789110"), QStringLiteral("0"), QStringLiteral("Segunda"));
+    RegistryRegistration semEndereco =
+        cadastro(QStringLiteral("123456789110"), QStringLiteral("0"), QStringLiteral("Segunda"));
     semEndereco.hasAddress = false;
-    const QString xml = registryAnswer(QStringLiteral("112"), {}, QStringLiteral("SP"), QStringLiteral("12345678000190"),
-                                       {cadastro(QStringLiteral("111"), QStringLiteral("0"), QStringLiteral("Primeira")), semEndereco});
+    const QString xml = registryAnswer(
+        QStringLiteral("112"), {}, QStringLiteral("SP"), QStringLiteral("12345678000190"),
+        {cadastro(QStringLiteral("111"), QStringLiteral("0"), QStringLiteral("Primeira")), semEndereco});
     TXMLCadastro registro;
     CidadeFalsa cidade;
     EXPECT_EQ(percorreCadastros(xml, QStringLiteral("123456789110"), registro, cidade.busca()), 1);
@@ -214,9 +225,9 @@ TEST(CheckOutcome, EachResultHasItsSituationHistoryAndColour) {
         {0, "H", automatica, "HABILITADO", "Green", "NÃO", false},
         {1, "B", automatica, "BLOQUEADO", "Red", "SIM", false},
         {-1, "H", automatica, "ISENTO", "Green", "NÃO", false},
-        {2,
-         "N",
-         QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas com conexão na "
+        {2, "N",
+         QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas "
+                        "com conexão na "
                         "Internet."),
          "NAO CONSULTADO", "clBlack", "NÃO", true},
     };

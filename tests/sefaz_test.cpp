@@ -27,9 +27,11 @@ protected:
     int consulta(const QString& cnpj = cnpjCliente, const QString& uf = QStringLiteral("SP")) {
         return m_sefaz->ConsultaCNPJ(cnpj, uf, 1);
     }
-    void responde(const QString& cnpj, const QList<RegistryRegistration>& cadastros, const QString& cStat = QStringLiteral("111")) {
-        m_relay.setReply(cnpj, {.body = registryAnswer(cStat, QStringLiteral("Consulta cadastro com uma ocorrência"),
-                                                       QStringLiteral("SP"), cnpj, cadastros)});
+    void responde(const QString& cnpj, const QList<RegistryRegistration>& cadastros,
+                  const QString& cStat = QStringLiteral("111")) {
+        m_relay.setReply(
+            cnpj, {.body = registryAnswer(cStat, QStringLiteral("Consulta cadastro com uma ocorrência"),
+                                          QStringLiteral("SP"), cnpj, cadastros)});
     }
     int linhasCache() { return count(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CACHE_CADASTRO")); }
 
@@ -64,14 +66,17 @@ TEST_P(SefazConsult, AsksTheRelayOfTheSessionsCompanyAndShowsTheRegistration) {
     EXPECT_EQ(m_sefaz->L_nome->text(), QStringLiteral("Mercado Bom Preço"));
     EXPECT_EQ(m_sefaz->R_endereco1->text(), QStringLiteral("Rua das Flores, Loja 3 100 Centro São Paulo-SP"));
     EXPECT_EQ(m_sefaz->L_cep->text(), QStringLiteral("01001-000"));
-    EXPECT_EQ(m_sefaz->LProgresso->text(), QStringLiteral("Retorno: 111 - Consulta cadastro com uma ocorrência"));
+    EXPECT_EQ(m_sefaz->LProgresso->text(),
+              QStringLiteral("Retorno: 111 - Consulta cadastro com uma ocorrência"));
 }
 
 TEST_P(SefazConsult, BaseAddressGetsHttpOnlyWhenTheHostNamesNoScheme) {
-    for (const QString& hostText : {QStringLiteral("127.0.0.1"), QStringLiteral(" 127.0.0.1 "), QStringLiteral("http://127.0.0.1"),
-                                    QStringLiteral(" HTTP://127.0.0.1")}) {
+    for (const QString& hostText :
+         {QStringLiteral("127.0.0.1"), QStringLiteral(" 127.0.0.1 "), QStringLiteral("http://127.0.0.1"),
+          QStringLiteral(" HTTP://127.0.0.1")}) {
         setRelayAddress(hostText, m_relay.port());
-        EXPECT_EQ(consulta(QStringLiteral("1") + QString::number(m_relay.requestCount())), 0) << qPrintable(hostText);
+        EXPECT_EQ(consulta(QStringLiteral("1") + QString::number(m_relay.requestCount())), 0)
+            << qPrintable(hostText);
     }
     EXPECT_EQ(m_relay.requestCount(), 4);
 }
@@ -100,7 +105,9 @@ TEST_P(SefazConsult, SecondConsultWithinADayAsksNothing) {
     EXPECT_EQ(m_relay.requestCount(), 2);
     // A reply cached more than a day ago is asked again.
     host().exec(QStringLiteral("UPDATE ZORVA.CACHE_CADASTRO SET DATA = '%1'")
-                    .arg(QDateTime::currentDateTime().addSecs(-25 * 3600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+                    .arg(QDateTime::currentDateTime()
+                             .addSecs(-25 * 3600)
+                             .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     EXPECT_EQ(consulta(), 0);
     EXPECT_EQ(m_relay.requestCount(), 3);
 }
@@ -116,7 +123,9 @@ TEST_P(SefazConsult, RepliesThatDoNotFitAreUsedButNotCached) {
         {"over 4000 characters",
          {.body = registryAnswer(QStringLiteral("111"), {}, QStringLiteral("SP"), cnpjCliente, {longo})},
          0},
-        {"without a status", {.body = QStringLiteral("<retConsCad><xMotivo>Sem status</xMotivo></retConsCad>")}, -1},
+        {"without a status",
+         {.body = QStringLiteral("<retConsCad><xMotivo>Sem status</xMotivo></retConsCad>")},
+         -1},
         {"relay error", {.body = QStringLiteral("EXCEPTION|Servico indisponivel;")}, -1},
     };
     for (const auto& c : cases) {
@@ -135,9 +144,10 @@ TEST_P(SefazConsult, RepliesThatDoNotFitAreUsedButNotCached) {
 TEST_P(SefazConsult, StoringAReplyPurgesRowsOfTheDayBeforeYesterdayAndOlder) {
     const QDateTime inicio(QDate::currentDate().addDays(-2), QTime(0, 0));
     const auto insere = [&](const QString& cnpj, const QDateTime& data) {
-        host().exec(QStringLiteral("INSERT INTO ZORVA.CACHE_CADASTRO (CNPJ, UF, XML, DATA) VALUES ('%1', 'SP', "
-                                   "'<cStat>111</cStat>', '%2')")
-                        .arg(cnpj, data.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+        host().exec(
+            QStringLiteral("INSERT INTO ZORVA.CACHE_CADASTRO (CNPJ, UF, XML, DATA) VALUES ('%1', 'SP', "
+                           "'<cStat>111</cStat>', '%2')")
+                .arg(cnpj, data.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     };
     insere(QStringLiteral("1"), inicio.addDays(-1));
     insere(QStringLiteral("2"), inicio);
@@ -154,8 +164,9 @@ TEST_P(SefazConsult, StoringAReplyPurgesRowsOfTheDayBeforeYesterdayAndOlder) {
 }
 
 TEST_P(SefazConsult, SeveralRegistrationsUseTheCustomersRegistrationNumber) {
-    host().exec(QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, INSCRICAO_ESTADUAL) "
-                               "VALUES (10, 'Cliente', '12.345.678/0001-90', '123.456.789.110')"));
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, INSCRICAO_ESTADUAL) "
+        "VALUES (10, 'Cliente', '12.345.678/0001-90', '123.456.789.110')"));
     const auto cadastro = [](const char* ie, const char* cSit, const char* nome) {
         RegistryRegistration r = enabledRegistration(cnpjCliente, QStringLiteral("SP"));
         r.ie = QString::fromLatin1(ie);
@@ -164,7 +175,9 @@ TEST_P(SefazConsult, SeveralRegistrationsUseTheCustomersRegistrationNumber) {
         r.cep = QStringLiteral("13015904");
         return r;
     };
-    responde(cnpjCliente, {cadastro("111", "0", "Primeira"), cadastro("123456789110", "0", "Segunda"), cadastro("333", "1", "Terceira")},
+    responde(cnpjCliente,
+             {cadastro("111", "0", "Primeira"), cadastro("123456789110", "0", "Segunda"),
+              cadastro("333", "1", "Terceira")},
              QStringLiteral("112"));
     EXPECT_EQ(consulta(), 1);
     EXPECT_EQ(m_sefaz->XMLCadastro.Nome, QStringLiteral("Segunda"));
@@ -173,7 +186,8 @@ TEST_P(SefazConsult, SeveralRegistrationsUseTheCustomersRegistrationNumber) {
     EXPECT_EQ(m_sefaz->XMLCadastro.SituacaoRetorno, QStringLiteral("112"));
 
     const QString outro = QStringLiteral("22333444000155");
-    responde(outro, {cadastro("111", "1", "Primeira"), cadastro("123456789110", "0", "Segunda")}, QStringLiteral("112"));
+    responde(outro, {cadastro("111", "1", "Primeira"), cadastro("123456789110", "0", "Segunda")},
+             QStringLiteral("112"));
     EXPECT_EQ(consulta(outro), 0);
     EXPECT_EQ(m_sefaz->XMLCadastro.Nome, QStringLiteral("Primeira"));
 }
@@ -210,12 +224,17 @@ TEST_P(SefazConsult, FailuresGiveMinusOneQuicklyWithTheReason) {
         QString motivo;
     } cases[] = {
         {"time-out",
-         [&] { m_relay.setReply(cnpjCliente, {.body = QStringLiteral("<cStat>111</cStat>"), .delay = std::chrono::seconds(5)}); },
+         [&] {
+             m_relay.setReply(cnpjCliente, {.body = QStringLiteral("<cStat>111</cStat>"),
+                                            .delay = std::chrono::seconds(5)});
+         },
          QStringLiteral("Tempo limite de 300 ms esgotado aguardando resposta de ") + relay},
         {"refused connection", [&] { setRelayAddress(QStringLiteral("127.0.0.1"), portaFechada); },
          QStringLiteral("Conexão recusada por http://127.0.0.1:%1").arg(portaFechada)},
-        {"wrong credentials", [&] { setRelayPassword(QStringLiteral("outra")); }, QStringLiteral("Erro HTTP 401 Unauthorized")},
-        {"relay answers 500", [&] { m_relay.setReply(cnpjCliente, {.status = 500, .body = QStringLiteral("falhou")}); },
+        {"wrong credentials", [&] { setRelayPassword(QStringLiteral("outra")); },
+         QStringLiteral("Erro HTTP 401 Unauthorized")},
+        {"relay answers 500",
+         [&] { m_relay.setReply(cnpjCliente, {.status = 500, .body = QStringLiteral("falhou")}); },
          QStringLiteral("Erro HTTP 500 Internal Server Error")},
         {"no relay settings", [&] { host().exec(QStringLiteral("DELETE FROM ZORVA_NFE.PARAMETROS")); },
          QStringLiteral("Parametros NFE não configurado para a empresa")},

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "registrosremessa.h"
+#include "sessionservices.h"
+#include "workbook.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <variant>
+
+class Dialogs;
+class Progress;
+
+// The lists of the generic router and of Visilog, in the order of their types: 0 order list text,
+// 1 customer list text, 2 order sheet, 3 customer sheet.
+using ListaRemessa = std::variant<QList<TPedidoRoteirizador>, QList<TClienteRoteirizador>,
+                                  QList<TPedidoRastreador>, QList<TClienteRastreador>>;
+
+// What the list writer takes from the screen and the session.
+struct AmbienteArquivoRemessa {
+    // CAMINHO_GRAVACAO_ARQUIVO_EXP of the routing parameters.
+    QString diretorio;
+    Progress& progresso;
+    Dialogs& dialogos;
+    // The files are named by the server's clock.
+    std::function<QDateTime()> dataHoraServidor = DataHoraServidor;
+    std::function<std::unique_ptr<Workbook>()> abrePlanilha = newXlsWorkbook;
+};
+
+// Writes the list into the export directory and returns the bare file name: PED (orders) or CLI
+// (customers), the server's date and time, ".txt" for the text lists and ".xls" for the sheets. A type
+// above 2 is the customer sheet; a list that is not of its type's records raises Error, writing nothing.
+//
+// The whole remittance stops with Abort when the directory parameter is empty (after its message), when a
+// text list cannot be written, when the sheet writer cannot start (after its message) and when the
+// operator declines to replace an existing sheet: the caller would otherwise record orders as sent under
+// a file that was never written. A sheet that cannot be saved is reported and its name still returned.
+QString geraArquivoRemessa(const ListaRemessa& lista, int tipo, const AmbienteArquivoRemessa& ambiente);
