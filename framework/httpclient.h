@@ -38,7 +38,6 @@ public:
 
     // Milliseconds without any data moving before a request gives up.
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
-    int timeout() const { return m_timeout; }
     // A header sent with every request; a second value for the same name replaces the first.
     void setHeader(const QByteArray& name, const QByteArray& value);
     // Sent with the first request, without waiting for the server to ask.

@@ -77,13 +77,10 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(
 }
 
 void TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz() {
+    const RowCacheModel& pedidos = *m_tela.Q_Pedidos;
     bool precisa = false;
-    {
-        const RowCacheModel& pedidos = *m_tela.Q_Pedidos;
-        AtualizacaoSuspensa suspensa(*m_tela.cxGridPendentesDBTV);
-        for (int row = 0; row < pedidos.rowCount() && !precisa; ++row)
-            precisa = precisaConsulta(pedidos, row);
-    }
+    for (int row = 0; row < pedidos.rowCount() && !precisa; ++row)
+        precisa = precisaConsulta(pedidos, row);
     if (!precisa) {
         bloqueado = false;
         qtdeNaoConsultado = 0;

@@ -11,6 +11,16 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+
+BuscaCidade cidadeDoCadastro() {
+    return [](const QString& codigoIbge, const QString& uf) {
+        return cidadePorIbge(Database1(), codigoIbge, uf);
+    };
+}
+
+} // namespace
+
 TF_SEFAZ::TF_SEFAZ(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_SEFAZ"));
     setWindowTitle(QStringLiteral("Consulta Cadastro"));
@@ -83,9 +93,8 @@ int TF_SEFAZ::avaliaRetorno(const TXMLCadastro& registro, const QString& cnpj) {
     }
     if (registro.SituacaoRetorno == QStringLiteral("112")) {
         TXMLCadastro escolhido;
-        const int resultado = percorreCadastros(
-            registro.XML, inscricaoEstadualCliente(Database1(), cnpj), escolhido,
-            [this](const QString& codigo, const QString& uf) { return cidade(codigo, uf); });
+        const int resultado = percorreCadastros(registro.XML, inscricaoEstadualCliente(Database1(), cnpj),
+                                                escolhido, cidadeDoCadastro());
         mostraCadastro(escolhido);
         return resultado;
     }
@@ -98,10 +107,6 @@ void TF_SEFAZ::mostraCadastro(const TXMLCadastro& lido) {
     R_endereco1->setText(XMLCadastro.Endereco + u' ' + XMLCadastro.Numero + u' ' + XMLCadastro.Bairro + u' ' +
                          XMLCadastro.Cidade + u'-' + XMLCadastro.UF);
     L_cep->setText(XMLCadastro.CEP);
-}
-
-QString TF_SEFAZ::cidade(const QString& codigoIbge, const QString& uf) {
-    return cidadePorIbge(Database1(), codigoIbge, uf);
 }
 
 void TF_SEFAZ::consultaCadastro(const QString& documento, const QString& uf, TXMLCadastro& registro) {
@@ -120,9 +125,7 @@ void TF_SEFAZ::consultaCadastro(const QString& documento, const QString& uf, TXM
             resposta = consultaRelay(*parametros, documento, uf, tempoLimiteLeitura);
             cache.guarda(documento, uf, *resposta);
         }
-        leRetorno(*resposta, registro, [this](const QString& codigo, const QString& ufCidade) {
-            return cidade(codigo, ufCidade);
-        });
+        leRetorno(*resposta, registro, cidadeDoCadastro());
     } catch (const std::exception& error) {
         registro.SituacaoCadastro.clear();
         registro.SituacaoRetorno.clear();

@@ -38,7 +38,6 @@ private:
     void mostraProgresso(const QString& texto);
     int avaliaRetorno(const TXMLCadastro& registro, const QString& cnpj);
     void mostraCadastro(const TXMLCadastro& lido);
-    QString cidade(const QString& codigoIbge, const QString& uf);
 
     int m_codigoEmpresa = 0;
     TTipoDocumentoConsulta m_tipoDocumento = tdCNPJ;

@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "testhelpers.h"
 #include "exportagridexcel.h"
 #include "gridproxymodel.h"
 #include "gridtestorders.h"
@@ -17,20 +18,6 @@ const QDateTime day(QDate(2024, 3, 5), QTime(0, 0));
 const QString unsupported = QStringLiteral("Extensão de arquivo não suportada!");
 const QString finished = QStringLiteral("Exportação do grid concluída.");
 const QString replace = QStringLiteral("Arquivo já existe. Deseja substituí-lo?");
-
-QString errorText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);

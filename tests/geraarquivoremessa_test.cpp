@@ -1,4 +1,5 @@
 #include "camposroteirizador.h"
+#include "recordingprogress.h"
 #include "errors.h"
 #include "geraarquivoremessa.h"
 #include "librarydatabase.h"
@@ -14,18 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Every call the writer makes on the progress panel, in order.
-class RecordingProgress final : public Progress {
-public:
-    void show() override { events << QStringLiteral("show"); }
-    void hide() override { events << QStringLiteral("hide"); }
-    void setLabel(const QString& text) override { events << QStringLiteral("label ") + text; }
-    void setMaximum(int maximum) override { events << QStringLiteral("max %1").arg(maximum); }
-    void setPosition(int position) override { events << QStringLiteral("pos %1").arg(position); }
-    void refresh() override { events << QStringLiteral("refresh"); }
-    QStringList events;
-};
 
 const QDateTime tarde(QDate(2023, 12, 13), QTime(14, 5, 33));
 

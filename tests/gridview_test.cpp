@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "testhelpers.h"
 #include "griddisplay.h"
 #include "gridproxymodel.h"
 #include "gridstyle.h"
@@ -16,15 +17,6 @@
 namespace {
 
 const QDateTime day(QDate(2024, 3, 5), QTime(0, 0));
-
-QString errorText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 } // namespace
 

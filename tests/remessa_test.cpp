@@ -1,4 +1,5 @@
 #include "dialogs.h"
+#include "recordingprogress.h"
 #include "errors.h"
 #include "librarydatabase.h"
 #include "progress.h"
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Every call the writers make on the progress panel, in order.
-class RecordingProgress final : public Progress {
-public:
-    void show() override { events << QStringLiteral("show"); }
-    void hide() override { events << QStringLiteral("hide"); }
-    void setLabel(const QString& text) override { events << QStringLiteral("label ") + text; }
-    void setMaximum(int maximum) override { events << QStringLiteral("max %1").arg(maximum); }
-    void setPosition(int position) override { events << QStringLiteral("pos %1").arg(position); }
-    void refresh() override { events << QStringLiteral("refresh"); }
-    QStringList events;
-};
 
 const char* fixture[] = {
     "INSERT INTO ZORVA_FIN.TIPO_CADASTRO (ID_TIPO_CADASTRO, CODIGO, DESCRICAO) VALUES "

@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "testhelpers.h"
 #include "griddisplay.h"
 #include "gridtestorders.h"
 #include "librarydatabase.h"
@@ -7,15 +8,6 @@
 namespace {
 
 const QDateTime issued(QDate(2024, 3, 5), QTime(14, 30, 0));
-
-QString errorText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 QList<int> marks(const RowCacheModel& rows) {
     QList<int> result;

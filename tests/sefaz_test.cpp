@@ -46,6 +46,8 @@ TEST_P(SefazConsult, AsksTheRelayOfTheSessionsCompanyAndShowsTheRegistration) {
     responde(cnpjCliente, {r});
     // The company code given is not the one whose relay settings are used.
     EXPECT_EQ(m_sefaz->ConsultaCNPJ(cnpjCliente, QStringLiteral("SP"), 99), 0);
+    EXPECT_EQ(m_sefaz->codigoEmpresa(), 99);
+    EXPECT_EQ(m_sefaz->documento(), cnpjCliente);
 
     ASSERT_EQ(m_relay.requestCount(), 1);
     const RelayRequest pedido = m_relay.requests().first();

@@ -1,22 +1,10 @@
 #include "errors.h"
+#include "testhelpers.h"
 #include "librarydatabase.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
 
 #include <QSqlQuery>
-
-namespace {
-
-QString errorText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-} // namespace
 
 class SessionServices : public LibraryDatabaseTest {};
 INSTANTIATE_FOR_BOTH_BACKENDS(SessionServices);

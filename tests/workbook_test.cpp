@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "testhelpers.h"
 #include "workbook.h"
 #include "workbookreader.h"
 
@@ -25,20 +26,6 @@ std::string formatName(const testing::TestParamInfo<Format>& info) {
 
 void PrintTo(const Format& format, std::ostream* out) {
     *out << format.name;
-}
-
-QString errorText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QDateTime issued(QDate(2024, 3, 5), QTime(0, 0));
