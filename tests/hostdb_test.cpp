@@ -115,13 +115,12 @@ TEST_P(HostDb, RegistryCacheIsStampedWhenInserted) {
     EXPECT_LE(qAbs(stamp.toDateTime().secsTo(QDateTime::currentDateTime())), 5);
 }
 
-TEST_P(HostDb, ReopeningKeepsTheDataAndAMissingFolderIsNotCreatedUnasked) {
-    if (GetParam() != TestBackend::SQLite)
-        GTEST_SKIP() << "SQLite folders only";
-    host().exec(QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')"));
-    QSqlDatabase again = host().openSecondSession();
-    EXPECT_EQ(host().exec(again, QStringLiteral("SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA")).toString(), QStringLiteral("A"));
-    EXPECT_EQ(host().exec(again, QStringLiteral("PRAGMA ZORVA_VEN.journal_mode")).toString(), QStringLiteral("delete"));
+TEST(HostDbSqliteFolder, ReopeningKeepsTheDataAndAMissingFolderIsNotCreatedUnasked) {
+    HostDatabase folder(TestBackend::SQLite);
+    folder.exec(QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')"));
+    QSqlDatabase again = folder.openSecondSession();
+    EXPECT_EQ(folder.exec(again, QStringLiteral("SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(folder.exec(again, QStringLiteral("PRAGMA ZORVA_VEN.journal_mode")).toString(), QStringLiteral("delete"));
 
     QSqlDatabase missing = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("missing"));
     EXPECT_THROW(hostdb::openSqliteFolder(missing, QStringLiteral("/nonexistent/zorva")), hostdb::Failure);
