@@ -3,12 +3,14 @@
 #include "demodata.h"
 #include "hostdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -34,6 +36,48 @@ void generate(QSqlDatabase& db, int orders, const char* backend) {
 }
 
 } // namespace
+
+void withFreshBenchDatabase(BenchBackend backend,
+                            const std::function<void(QSqlDatabase& db, const QString& scratchFolder)>& work) {
+    QTemporaryDir scratch;
+    const QString name = QStringLiteral("bench.fresh");
+    if (backend == BenchBackend::SQLite) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            hostdb::openSqliteFolder(db, QDir(scratch.path()).filePath(QStringLiteral("banco")), {.create = true});
+            work(db, scratch.path());
+            hostdb::closeDatabase(db);
+        }
+        QSqlDatabase::removeDatabase(name);
+        return;
+    }
+    const QString database = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
+    const auto admin = [&](const QString& sql) {
+        {
+            QSqlDatabase db = openPostgres(name + QStringLiteral(".admin"), QStringLiteral("postgres"));
+            QSqlQuery query(db);
+            if (!query.exec(sql))
+                throw hostdb::Failure((sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name + QStringLiteral(".admin"));
+    };
+    admin(QStringLiteral("CREATE DATABASE %1").arg(database));
+    try {
+        {
+            QSqlDatabase db = openPostgres(name, database);
+            hostdb::migratePostgres(db);
+            work(db, scratch.path());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    } catch (...) {
+        QSqlDatabase::removeDatabase(name);
+        admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        throw;
+    }
+    admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+}
 
 bool benchBackendAvailable(BenchBackend backend) {
     return backend == BenchBackend::SQLite || !qEnvironmentVariableIsEmpty("ZORVA_TEST_PG");

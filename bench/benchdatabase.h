@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // A demo database for the benches, made once per size and schema and kept for the next bench: a SQLite
 // folder under the temporary folder, or a database in the PostgreSQL cluster that ZORVA_TEST_PG names.
@@ -10,6 +11,11 @@ enum class BenchBackend { SQLite, PostgreSQL };
 // Opens (making it first when missing) the demo database of the given number of orders on a new
 // connection of that name. Throws hostdb::Failure.
 QSqlDatabase openBenchDatabase(BenchBackend backend, int orders, const QString& connectionName);
+
+// Runs the work on a fresh, empty host database of the backend (a temporary SQLite folder, or a new
+// PostgreSQL database dropped afterwards) with a scratch folder for files, then closes it.
+void withFreshBenchDatabase(BenchBackend backend,
+                            const std::function<void(QSqlDatabase& db, const QString& scratchFolder)>& work);
 
 // Whether the backend can be had here (PostgreSQL needs ZORVA_TEST_PG).
 bool benchBackendAvailable(BenchBackend backend);

@@ -1,17 +1,13 @@
 // Time to generate the large demo database (200,000 orders, about a million items) on SQLite and, when
 // ZORVA_TEST_PG names a cluster, on PostgreSQL.
+#include "benchdatabase.h"
 #include "demodata.h"
 #include "hostdb.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <exception>
-#include <functional>
 
 namespace {
 
@@ -21,66 +17,13 @@ void report(const char* backend, const hostdb::DemoSummary& summary, qint64 mill
     std::fflush(stdout);
 }
 
-// Opens a QSqlDatabase under a name of its own, runs the work on it and removes it again.
-void withConnection(const QString& driver, const QString& name,
-                    const std::function<void(QSqlDatabase&)>& work) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
-        work(db);
-        hostdb::closeDatabase(db);
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-void exec(QSqlDatabase& db, const QString& sql) {
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        throw hostdb::Failure((sql + QStringLiteral(": ") + query.lastError().text()).toStdString());
-}
-
-void benchSqlite(const hostdb::DemoOptions& options) {
-    QTemporaryDir folder;
-    withConnection(QStringLiteral("QSQLITE"), QStringLiteral("bench.sqlite"), [&](QSqlDatabase& db) {
-        hostdb::openSqliteFolder(db, folder.path(), {.create = true});
+void bench(BenchBackend backend, const hostdb::DemoOptions& options) {
+    withFreshBenchDatabase(backend, [&](QSqlDatabase& db, const QString&) {
         QElapsedTimer timer;
         timer.start();
         const hostdb::DemoSummary summary = hostdb::generateDemoData(db, options);
-        report("SQLite", summary, timer.elapsed());
+        report(benchBackendName(backend), summary, timer.elapsed());
     });
-}
-
-// A fresh database in the cluster, dropped afterwards.
-void benchPostgres(const QString& cluster, const hostdb::DemoOptions& options) {
-    const QString database = QStringLiteral("bench_demodata_%1").arg(QCoreApplication::applicationPid());
-    const auto admin = [&](const QString& sql) {
-        withConnection(QStringLiteral("QPSQL"), QStringLiteral("bench.admin"), [&](QSqlDatabase& db) {
-            hostdb::applyConnectionString(db, cluster);
-            db.setDatabaseName(QStringLiteral("postgres"));
-            if (!db.open())
-                throw hostdb::Failure(db.lastError().text().toStdString());
-            exec(db, sql);
-        });
-    };
-    admin(QStringLiteral("CREATE DATABASE %1").arg(database));
-    std::exception_ptr failure;
-    try {
-        withConnection(QStringLiteral("QPSQL"), QStringLiteral("bench.pg"), [&](QSqlDatabase& db) {
-            hostdb::applyConnectionString(db, cluster);
-            db.setDatabaseName(database);
-            if (!db.open())
-                throw hostdb::Failure(db.lastError().text().toStdString());
-            hostdb::migratePostgres(db);
-            QElapsedTimer timer;
-            timer.start();
-            const hostdb::DemoSummary summary = hostdb::generateDemoData(db, options);
-            report("PostgreSQL", summary, timer.elapsed());
-        });
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -95,12 +38,12 @@ int main(int argc, char** argv) {
     parser.process(app);
     const hostdb::DemoOptions options{.orders = parser.value(orders).toInt(), .seed = 1};
     try {
-        benchSqlite(options);
-        const QString cluster = qEnvironmentVariable("ZORVA_TEST_PG");
-        if (cluster.isEmpty())
-            std::printf("bench_demodata PostgreSQL: ZORVA_TEST_PG não definido, ignorado\n");
-        else
-            benchPostgres(cluster, options);
+        for (BenchBackend backend : {BenchBackend::SQLite, BenchBackend::PostgreSQL}) {
+            if (benchBackendAvailable(backend))
+                bench(backend, options);
+            else
+                std::printf("bench_demodata PostgreSQL: ZORVA_TEST_PG não definido, ignorado\n");
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_demodata: %s\n", error.what());
         return 1;

@@ -2,6 +2,7 @@
 // when ZORVA_TEST_PG names a cluster, on PostgreSQL), then exporting the grid to .xlsx and .xls.
 // Prints times and the peak memory of the process after each step.
 #include "database.h"
+#include "benchdatabase.h"
 #include "exportagridexcel.h"
 #include "gridview.h"
 #include "hostdb.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
@@ -142,52 +142,13 @@ void benchGrid(QSqlDatabase& db, const QString& backend, const QString& exportFo
     }
 }
 
-void withConnection(const QString& driver, const QString& name,
-                    const std::function<void(QSqlDatabase&)>& work) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
-        work(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-void benchSqlite() {
-    QTemporaryDir folder;
-    withConnection(QStringLiteral("QSQLITE"), QStringLiteral("bench.sqlite"), [&](QSqlDatabase& db) {
-        hostdb::openSqliteFolder(db, folder.path() + QStringLiteral("/db"), {.create = true});
-        insertOrders(db, true);
-        benchGrid(db, QStringLiteral("SQLite"), folder.path());
+void bench(BenchBackend backend) {
+    withFreshBenchDatabase(backend, [&](QSqlDatabase& db, const QString& scratch) {
+        const bool sqlite = backend == BenchBackend::SQLite;
+        insertOrders(db, sqlite);
+        // The exports are timed once, from the SQLite rows.
+        benchGrid(db, QString::fromUtf8(benchBackendName(backend)), sqlite ? scratch : QString());
     });
-}
-
-void benchPostgres(const QString& cluster) {
-    const QString database = QStringLiteral("bench_grid_%1").arg(QCoreApplication::applicationPid());
-    const auto admin = [&](const QString& sql) {
-        withConnection(QStringLiteral("QPSQL"), QStringLiteral("bench.admin"), [&](QSqlDatabase& db) {
-            hostdb::applyConnectionString(db, cluster);
-            db.setDatabaseName(QStringLiteral("postgres"));
-            if (!db.open())
-                throw hostdb::Failure(db.lastError().text().toStdString());
-            exec(db, sql);
-        });
-    };
-    admin(QStringLiteral("CREATE DATABASE %1").arg(database));
-    try {
-        withConnection(QStringLiteral("QPSQL"), QStringLiteral("bench.pg"), [&](QSqlDatabase& db) {
-            hostdb::applyConnectionString(db, cluster);
-            db.setDatabaseName(database);
-            if (!db.open())
-                throw hostdb::Failure(db.lastError().text().toStdString());
-            hostdb::migratePostgres(db);
-            insertOrders(db, false);
-            benchGrid(db, QStringLiteral("PostgreSQL"), {});
-        });
-    } catch (...) {
-        admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-        throw;
-    }
-    admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
 }
 
 } // namespace
@@ -197,10 +158,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     try {
-        benchSqlite();
-        const QString cluster = qEnvironmentVariable("ZORVA_TEST_PG");
-        if (!cluster.isEmpty())
-            benchPostgres(cluster);
+        for (BenchBackend backend : {BenchBackend::SQLite, BenchBackend::PostgreSQL}) {
+            if (benchBackendAvailable(backend))
+                bench(backend);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_grid: %s\n", error.what());
         return 1;

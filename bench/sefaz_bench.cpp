@@ -2,6 +2,7 @@
 // after 50 ms (on SQLite and, when ZORVA_TEST_PG names a cluster, on PostgreSQL): the time of the check
 // and the number of questions the relay received (at most one per distinct CNPJ and state), then the
 // same check again on the orders left, all from the day's cache.
+#include "benchdatabase.h"
 #include "consultaclientesefaz.h"
 #include "datamodule.h"
 #include "hostdb.h"
@@ -17,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
@@ -150,53 +150,17 @@ void benchCheck(QSqlDatabase& db, const QString& backend, const QString& user) {
     DataModule_Library = nullptr;
 }
 
-void withConnection(const QString& driver, const QString& name,
-                    const std::function<void(QSqlDatabase&)>& work) {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
-        work(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-void benchSqlite() {
-    QTemporaryDir folder;
-    withConnection(QStringLiteral("QSQLITE"), QStringLiteral("bench.sqlite"), [&](QSqlDatabase& db) {
-        hostdb::openSqliteFolder(db, folder.path() + QStringLiteral("/db"), {.create = true});
-        benchCheck(db, QStringLiteral("SQLite"), QStringLiteral("ZORVA"));
+void bench(BenchBackend backend) {
+    withFreshBenchDatabase(backend, [&](QSqlDatabase& db, const QString&) {
+        QString user = QStringLiteral("ZORVA");
+        if (backend == BenchBackend::PostgreSQL) {
+            QSqlQuery current(db);
+            current.exec(QStringLiteral("SELECT UPPER(CURRENT_USER)"));
+            current.next();
+            user = current.value(0).toString();
+        }
+        benchCheck(db, QString::fromUtf8(benchBackendName(backend)), user);
     });
-}
-
-void benchPostgres(const QString& cluster) {
-    const QString database = QStringLiteral("bench_sefaz_%1").arg(QCoreApplication::applicationPid());
-    const auto admin = [&](const QString& sql) {
-        withConnection(QStringLiteral("QPSQL"), QStringLiteral("bench.admin"), [&](QSqlDatabase& db) {
-            hostdb::applyConnectionString(db, cluster);
-            db.setDatabaseName(QStringLiteral("postgres"));
-            if (!db.open())
-                throw hostdb::Failure(db.lastError().text().toStdString());
-            exec(db, sql);
-        });
-    };
-    admin(QStringLiteral("CREATE DATABASE %1").arg(database));
-    try {
-        withConnection(QStringLiteral("QPSQL"), QStringLiteral("bench.pg"), [&](QSqlDatabase& db) {
-            hostdb::applyConnectionString(db, cluster);
-            db.setDatabaseName(database);
-            if (!db.open())
-                throw hostdb::Failure(db.lastError().text().toStdString());
-            hostdb::migratePostgres(db);
-            QSqlQuery user(db);
-            user.exec(QStringLiteral("SELECT UPPER(CURRENT_USER)"));
-            user.next();
-            benchCheck(db, QStringLiteral("PostgreSQL"), user.value(0).toString());
-        });
-    } catch (...) {
-        admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-        throw;
-    }
-    admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
 }
 
 } // namespace
@@ -206,10 +170,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     try {
-        benchSqlite();
-        const QString cluster = qEnvironmentVariable("ZORVA_TEST_PG");
-        if (!cluster.isEmpty())
-            benchPostgres(cluster);
+        for (BenchBackend backend : {BenchBackend::SQLite, BenchBackend::PostgreSQL}) {
+            if (benchBackendAvailable(backend))
+                bench(backend);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_sefaz: %s\n", error.what());
         return 1;
