@@ -14,6 +14,7 @@ GridView::GridView(QWidget* parent)
     // The Enter key leaves the library's grids for the next control.
     setProperty("zorvaGrid", true);
     setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setModel(m_proxy);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
