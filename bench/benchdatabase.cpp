@@ -15,7 +15,9 @@
 
 namespace {
 
-QString key(int orders) { return QStringLiteral("%1_%2").arg(hostdb::schemaFingerprint()).arg(orders); }
+QString key(int orders) {
+    return QStringLiteral("%1_%2").arg(hostdb::schemaFingerprint()).arg(orders);
+}
 
 QSqlDatabase openPostgres(const QString& name, const QString& database) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -44,7 +46,8 @@ void withFreshBenchDatabase(BenchBackend backend,
     if (backend == BenchBackend::SQLite) {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            hostdb::openSqliteFolder(db, QDir(scratch.path()).filePath(QStringLiteral("banco")), {.create = true});
+            hostdb::openSqliteFolder(db, QDir(scratch.path()).filePath(QStringLiteral("banco")),
+                                     {.create = true});
             work(db, scratch.path());
             hostdb::closeDatabase(db);
         }
@@ -105,7 +108,8 @@ QSqlDatabase openBenchDatabase(BenchBackend backend, int orders, const QString& 
     const QString database = QStringLiteral("zorva_bench_") + key(orders);
     bool exists = false;
     {
-        QSqlDatabase admin = openPostgres(connectionName + QStringLiteral(".admin"), QStringLiteral("postgres"));
+        QSqlDatabase admin =
+            openPostgres(connectionName + QStringLiteral(".admin"), QStringLiteral("postgres"));
         QSqlQuery query(admin);
         query.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(database));
         exists = query.next();

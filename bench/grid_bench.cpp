@@ -1,8 +1,8 @@
 // The grid with 50,000 orders: loading the query into the row cache and the first paint (on SQLite and,
 // when ZORVA_TEST_PG names a cluster, on PostgreSQL), then exporting the grid to .xlsx and .xls.
 // Prints times and the peak memory of the process after each step.
-#include "database.h"
 #include "benchdatabase.h"
+#include "database.h"
 #include "exportagridexcel.h"
 #include "gridview.h"
 #include "hostdb.h"

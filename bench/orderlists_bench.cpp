@@ -21,14 +21,14 @@ constexpr int orders = 200000;
 void printPlan(TDatabase& database, QString sql, const QVariantMap& values) {
     for (auto it = values.begin(); it != values.end(); ++it) {
         const QVariant value = database.dialect().toDatabase(it.value());
-        const QString literal = value.metaType().id() == QMetaType::QString
-                                    ? u'\'' + value.toString() + u'\''
-                                    : value.toString();
+        const QString literal =
+            value.metaType().id() == QMetaType::QString ? u'\'' + value.toString() + u'\'' : value.toString();
         sql.replace(u':' + it.key(), literal);
     }
     SqlQuery plan(database);
-    plan.exec((database.dialect().isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN "))
-              + sql);
+    plan.exec(
+        (database.dialect().isSqlite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
+        sql);
     while (plan.next())
         std::printf("    %s\n", qPrintable(plan.value(plan.columnCount() - 1).toString()));
 }
@@ -44,9 +44,10 @@ void bench(BenchBackend backend) {
         const QDate today = QDate::currentDate();
         for (int company = 1; company <= 5; ++company) {
             const QString sql = sqlPedidosPendentes(database.dialect());
-            const QVariantMap values = {{QStringLiteral("CODIGO_EMPRESA"), company},
-                                        {QStringLiteral("DATA_INICIAL"), QDateTime(today.addDays(-30), QTime(0, 0))},
-                                        {QStringLiteral("DATA_FINAL"), QDateTime(today, QTime(0, 0))}};
+            const QVariantMap values = {
+                {QStringLiteral("CODIGO_EMPRESA"), company},
+                {QStringLiteral("DATA_INICIAL"), QDateTime(today.addDays(-30), QTime(0, 0))},
+                {QStringLiteral("DATA_FINAL"), QDateTime(today, QTime(0, 0))}};
             QElapsedTimer timer;
             timer.start();
             SqlQuery query(database);
@@ -58,7 +59,8 @@ void bench(BenchBackend backend) {
                 ++rows;
             const double seconds = double(timer.elapsed()) / 1000.0;
             std::printf("bench_orderlists %-10s empresa %d: %6d pedidos pendentes em %.3f s%s\n",
-                        benchBackendName(backend), company, rows, seconds, seconds < 1.0 ? "" : "  (acima de 1 s)");
+                        benchBackendName(backend), company, rows, seconds,
+                        seconds < 1.0 ? "" : "  (acima de 1 s)");
             if (seconds >= 1.0)
                 printPlan(database, sql, values);
         }
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
             if (benchBackendAvailable(backend))
                 bench(backend);
             else
-                std::printf("bench_orderlists %s: ZORVA_TEST_PG não definido, ignorado\n", benchBackendName(backend));
+                std::printf("bench_orderlists %s: ZORVA_TEST_PG não definido, ignorado\n",
+                            benchBackendName(backend));
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_orderlists: %s\n", error.what());

@@ -13,9 +13,13 @@
 
 TDatabase::TDatabase() = default;
 
-TDatabase::~TDatabase() { close(); }
+TDatabase::~TDatabase() {
+    close();
+}
 
-bool TDatabase::isConnected() const { return m_db.isValid() && m_db.isOpen(); }
+bool TDatabase::isConnected() const {
+    return m_db.isValid() && m_db.isOpen();
+}
 
 void TDatabase::adopt(const QSqlDatabase& host) {
     if (!host.isValid() || !host.isOpen())
@@ -71,7 +75,8 @@ const SqlDialect& TDatabase::dialect() {
 
 void TDatabase::setParams(const QStringList& params) {
     if (isConnected())
-        throw DatabaseError(QStringLiteral("Os parâmetros da conexão só podem mudar com a conexão liberada."));
+        throw DatabaseError(
+            QStringLiteral("Os parâmetros da conexão só podem mudar com a conexão liberada."));
     m_params = params;
 }
 
@@ -98,7 +103,8 @@ void TDatabase::openOwnConnection() {
     release();
     const QString driver = deploymentSetting(QStringLiteral("DB_DRIVER"), QStringLiteral("QPSQL"));
     if (driver != QLatin1String("QPSQL"))
-        throw DatabaseError(QStringLiteral("Sem conexão do sistema: a biblioteca só abre conexão própria em PostgreSQL."));
+        throw DatabaseError(
+            QStringLiteral("Sem conexão do sistema: a biblioteca só abre conexão própria em PostgreSQL."));
     const QString name = databaseName() + u'.' + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_db = QSqlDatabase::addDatabase(driver, name);
     m_db.setDatabaseName(deploymentSetting(QStringLiteral("DB_NAME")));
@@ -147,8 +153,8 @@ qint64 TDatabase::nextSequenceValue(const QString& name) {
         const QString file = sqliteSequenceFile();
         if (!QFileInfo::exists(file))
             throw DatabaseError(QStringLiteral("Arquivo de sequências não encontrado: %1").arg(file));
-        const QString connectionName =
-            databaseName() + QStringLiteral(".sequencias.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString connectionName = databaseName() + QStringLiteral(".sequencias.") +
+                                       QUuid::createUuid().toString(QUuid::WithoutBraces);
         QSqlDatabase sequences = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         sequences.setDatabaseName(file);
         sequences.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));

@@ -20,12 +20,14 @@ TDataModule_Library::TDataModule_Library() {
     DataModuleCreate();
 }
 
-TDataModule_Library::~TDataModule_Library() { Database1.close(); }
+TDataModule_Library::~TDataModule_Library() {
+    Database1.close();
+}
 
 void TDataModule_Library::DataModuleCreate() {
     if (QCoreApplication::instance())
-        cxLocalizer.loadFrom(QDir(QCoreApplication::applicationDirPath()).filePath(
-            QStringLiteral("traducaodevexpress.ini")));
+        cxLocalizer.loadFrom(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini")));
 }
 
 void TDataModule_Library::SetEmpresa(double codigoEmpresa) {
@@ -57,7 +59,8 @@ void TDataModule_Library::Database1AfterConnect(TDatabase& database) {
     if (!ok)
         company = 1;
     SqlQuery setCompany(database);
-    setCompany.prepare(dialect.callProcedure(QStringLiteral("ZORVA.PKG_ZORVA.SET_EMPRESA"), QStringLiteral(":empresa")));
+    setCompany.prepare(
+        dialect.callProcedure(QStringLiteral("ZORVA.PKG_ZORVA.SET_EMPRESA"), QStringLiteral(":empresa")));
     setCompany.bind(QStringLiteral("empresa"), company);
     setCompany.exec();
 }

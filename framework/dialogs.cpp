@@ -16,7 +16,9 @@ Dialogs& dialogs() {
     return installed ? *installed : qt;
 }
 
-void setDialogs(Dialogs* service) { installed = service; }
+void setDialogs(Dialogs* service) {
+    installed = service;
+}
 
 void showInformation(const QString& text, const QString& title) {
     dialogs().message(text, Dialogs::Icon::Information, Dialogs::Buttons::Ok, title);
@@ -86,9 +88,9 @@ Dialogs::Answer QtDialogs::message(const QString& text, Icon icon, Buttons butto
 }
 
 QString QtDialogs::saveFileName(const FileRequest& request) {
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
-                                                      request.initialDirectory, qtFilter(request.filter), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString path =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, request.initialDirectory,
+                                     qtFilter(request.filter), nullptr, QFileDialog::DontConfirmOverwrite);
     return withDefaultExtension(path, request.defaultExtension);
 }
 

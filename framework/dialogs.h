@@ -37,7 +37,8 @@ void showInformation(const QString& text, const QString& title = {});
 void showWarning(const QString& text, const QString& title = {});
 void showError(const QString& text, const QString& title = {});
 // A Yes/No question; true only for Yes.
-bool confirm(const QString& text, Dialogs::Icon icon = Dialogs::Icon::Confirmation, const QString& title = {});
+bool confirm(const QString& text, Dialogs::Icon icon = Dialogs::Icon::Confirmation,
+             const QString& title = {});
 
 // A name chosen without an extension gets the default one.
 QString withDefaultExtension(const QString& path, const QString& defaultExtension);

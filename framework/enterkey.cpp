@@ -7,7 +7,9 @@
 
 namespace {
 
-bool isLibraryGrid(const QWidget* widget) { return widget->property("zorvaGrid").toBool(); }
+bool isLibraryGrid(const QWidget* widget) {
+    return widget->property("zorvaGrid").toBool();
+}
 
 QTableView* plainTable(QWidget* widget) {
     // The cell editor of a table has the focus while a cell is being edited: the table is its parent.

@@ -89,24 +89,27 @@ void TF_Erro::Translate(QObject*, const std::exception& error) {
 }
 
 QString TF_Erro::informacoesTecnicas() const {
-    const QStringList lines = {QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(), QString(),
-                               QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
+    const QStringList lines = {QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(),
+                               QString(), QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
     return lines.join(u'\n') + u'\n';
 }
 
-void TF_Erro::Copiarinformaestcnicas1Click() { QGuiApplication::clipboard()->setText(informacoesTecnicas()); }
+void TF_Erro::Copiarinformaestcnicas1Click() {
+    QGuiApplication::clipboard()->setText(informacoesTecnicas());
+}
 
 void TF_Erro::contabilizacaoInconsistente() {
     TDatabase& db = Database1();
     {
         SqlQuery grava(db);
-        grava.exec(db.dialect().callProcedure(QStringLiteral("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia")));
+        grava.exec(db.dialect().callProcedure(
+            QStringLiteral("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia")));
     }
     // The clean-up runs whatever happens to the screen.
     const auto zera = [&db] {
         SqlQuery zeraInconsistencia(db);
-        zeraInconsistencia.exec(
-            db.dialect().callProcedure(QStringLiteral("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia")));
+        zeraInconsistencia.exec(db.dialect().callProcedure(
+            QStringLiteral("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia")));
         SqlQuery apaga(db);
         apaga.exec(QStringLiteral("DELETE FROM ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
     };

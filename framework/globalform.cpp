@@ -36,7 +36,8 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent) {
     outer->addLayout(m_body, 1);
 }
 
-QToolButton* TF_Global_Form5::addToolButton(const QString& name, const QString& caption, const QString& hint) {
+QToolButton* TF_Global_Form5::addToolButton(const QString& name, const QString& caption,
+                                            const QString& hint) {
     auto* button = new QToolButton(m_toolBarPanel);
     button->setObjectName(name);
     button->setText(caption);

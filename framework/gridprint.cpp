@@ -42,8 +42,8 @@ void printGrid(const GridView& grid, QPrinter& printer) {
         y += line;
     };
     const auto foot = [&] {
-        painter.drawText(QRect(0, page.height() - line, page.width(), line), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Página %1").arg(pageNumber));
+        painter.drawText(QRect(0, page.height() - line, page.width(), line),
+                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Página %1").arg(pageNumber));
     };
     heads();
     for (const RowValues& row : rows) {

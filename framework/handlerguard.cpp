@@ -12,7 +12,9 @@ ErrorHandler& installedHandler() {
 
 } // namespace
 
-void setErrorHandler(ErrorHandler handler) { installedHandler() = std::move(handler); }
+void setErrorHandler(ErrorHandler handler) {
+    installedHandler() = std::move(handler);
+}
 
 void guarded(const std::function<void()>& handler) {
     try {

@@ -25,7 +25,8 @@ void printReport(const InconsistenciaReport& report) {
         paintInconsistenciaReport(printer, report);
         return;
     }
-    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("Inconsistencias_Contabilizacao.pdf"));
+    const QString path =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("Inconsistencias_Contabilizacao.pdf"));
     {
         QPdfWriter pdf(path);
         pdf.setResolution(300);
@@ -48,15 +49,16 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     resize(900, 480);
-    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir"));
+    B_Imprime =
+        addToolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir"));
     connect(B_Imprime, &QToolButton::clicked, this, [this] { guarded([this] { B_ImprimeClick(); }); });
 
     cxGrid = new QTableWidget(0, 6, this);
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     cxGrid->setProperty("zorvaGrid", true);
-    cxGrid->setHorizontalHeaderLabels({QStringLiteral("Empresa"), QStringLiteral("Data"), QStringLiteral("Chave"),
-                                       QStringLiteral("Espécie"), QStringLiteral("Documento"),
-                                       QStringLiteral("Descrição")});
+    cxGrid->setHorizontalHeaderLabels({QStringLiteral("Empresa"), QStringLiteral("Data"),
+                                       QStringLiteral("Chave"), QStringLiteral("Espécie"),
+                                       QStringLiteral("Documento"), QStringLiteral("Descrição")});
     cxGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid->horizontalHeader()->setStretchLastSection(true);
     cxGrid->verticalHeader()->hide();
@@ -86,17 +88,22 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
         m_linhas.append(linha);
         const int row = cxGrid->rowCount();
         cxGrid->insertRow(row);
-        const QStringList cells = {linha.empresa, linha.data, linha.chave, linha.especie, linha.documento,
-                                   text(query.value(QStringLiteral("DESCRICAO")))};
+        const QStringList cells = {linha.empresa,   linha.data,
+                                   linha.chave,     linha.especie,
+                                   linha.documento, text(query.value(QStringLiteral("DESCRICAO")))};
         for (int column = 0; column < cells.size(); ++column)
             cxGrid->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }
 }
 
-int TF_ProcessarContabilizacaoInconsistencia::rowCount() const { return int(m_linhas.size()); }
+int TF_ProcessarContabilizacaoInconsistencia::rowCount() const {
+    return int(m_linhas.size());
+}
 
 InconsistenciaReport TF_ProcessarContabilizacaoInconsistencia::report() const {
     return {sEmpresaContabil, sPeriodoContabil, DataHoraServidor(), m_linhas};
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() { print(report()); }
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
+    print(report());
+}

@@ -11,11 +11,11 @@ namespace {
 
 struct Column {
     QString title;
-    double width;  // share of the page width
+    double width; // share of the page width
 };
 
-const QList<Column> columns = {{QStringLiteral("Empresa"), 0.08}, {QStringLiteral("Data"), 0.11},
-                               {QStringLiteral("Chave"), 0.12},   {QStringLiteral("Espécie"), 0.10},
+const QList<Column> columns = {{QStringLiteral("Empresa"), 0.08},   {QStringLiteral("Data"), 0.11},
+                               {QStringLiteral("Chave"), 0.12},     {QStringLiteral("Espécie"), 0.10},
                                {QStringLiteral("Documento"), 0.13}, {QStringLiteral("Descrição"), 0.46}};
 
 } // namespace
@@ -28,7 +28,7 @@ int paintInconsistenciaReport(QPagedPaintDevice& device, const InconsistenciaRep
     QPainter painter(&device);
     const QRect page = painter.viewport();
     const int width = page.width();
-    const double dpm = device.logicalDpiY() / 25.4;  // device units per millimetre
+    const double dpm = device.logicalDpiY() / 25.4; // device units per millimetre
 
     QFont titleFont(QStringLiteral("DejaVu Sans"));
     titleFont.setPointSizeF(14);
@@ -64,9 +64,11 @@ int paintInconsistenciaReport(QPagedPaintDevice& device, const InconsistenciaRep
         y += titleHeight + gap;
         painter.setFont(headFont);
         const int line = QFontMetrics(headFont, &device).height();
-        painter.drawText(QRect(0, y, width, line), Qt::AlignLeft, QStringLiteral("Empresa: ") + report.empresa);
+        painter.drawText(QRect(0, y, width, line), Qt::AlignLeft,
+                         QStringLiteral("Empresa: ") + report.empresa);
         y += line;
-        painter.drawText(QRect(0, y, width, line), Qt::AlignLeft, QStringLiteral("Período: ") + report.periodo);
+        painter.drawText(QRect(0, y, width, line), Qt::AlignLeft,
+                         QStringLiteral("Período: ") + report.periodo);
         y += line + gap;
         int x = 0;
         for (const Column& column : columns) {
@@ -83,15 +85,15 @@ int paintInconsistenciaReport(QPagedPaintDevice& device, const InconsistenciaRep
     painter.setFont(bodyFont);
     const QFontMetrics metrics(bodyFont, &device);
     for (const InconsistenciaContabil& linha : report.linhas) {
-        const QStringList values = {linha.empresa, linha.data, linha.chave, linha.especie, linha.documento,
-                                    linha.descricao};
+        const QStringList values = {linha.empresa, linha.data,      linha.chave,
+                                    linha.especie, linha.documento, linha.descricao};
         int height = metrics.height();
         QList<QRect> cells;
         int x = 0;
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const int w = int(columns.at(i).width * width) - gap;
-            const QRect needed = metrics.boundingRect(QRect(0, 0, w, 1 << 20), Qt::TextWordWrap,
-                                                      values.at(i));
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, w, 1 << 20), Qt::TextWordWrap, values.at(i));
             height = qMax(height, needed.height());
             cells.append(QRect(x, 0, w, 0));
             x += w + gap;

@@ -5,7 +5,9 @@
 
 TsiLangDispatcher::TsiLangDispatcher() = default;
 
-TsiLangDispatcher::~TsiLangDispatcher() { setActiveLanguage(1); }
+TsiLangDispatcher::~TsiLangDispatcher() {
+    setActiveLanguage(1);
+}
 
 void TsiLangDispatcher::setActiveLanguage(int language) {
     m_active = (language >= 1 && language <= 3) ? language : 1;

@@ -13,8 +13,9 @@ public:
     TsiLangDispatcher(const TsiLangDispatcher&) = delete;
     TsiLangDispatcher& operator=(const TsiLangDispatcher&) = delete;
 
-    QStringList languageNames() const { return {QStringLiteral("Portuguese"), QStringLiteral("Spanish"),
-                                                QStringLiteral("English")}; }
+    QStringList languageNames() const {
+        return {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
+    }
     int activeLanguage() const { return m_active; }
     // Any number outside 1..3 selects Portuguese. Installs the translation of the other languages when
     // the library ships one ("integracao_es.qm", "integracao_en.qm" beside the library).

@@ -22,10 +22,18 @@ TProgressPanel::TProgressPanel(QWidget* parent) : QFrame(parent) {
     QFrame::hide();
 }
 
-void TProgressPanel::setLabel(const QString& text) { cxLblProgressBar->setText(text); }
+void TProgressPanel::setLabel(const QString& text) {
+    cxLblProgressBar->setText(text);
+}
 
-void TProgressPanel::setMaximum(int maximum) { cxProgressBar->setMaximum(maximum); }
+void TProgressPanel::setMaximum(int maximum) {
+    cxProgressBar->setMaximum(maximum);
+}
 
-void TProgressPanel::setPosition(int position) { cxProgressBar->setValue(position); }
+void TProgressPanel::setPosition(int position) {
+    cxProgressBar->setValue(position);
+}
 
-void TProgressPanel::refresh() { QCoreApplication::processEvents(); }
+void TProgressPanel::refresh() {
+    QCoreApplication::processEvents();
+}

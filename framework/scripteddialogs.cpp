@@ -1,6 +1,7 @@
 #include "scripteddialogs.h"
 
-Dialogs::Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title) {
+Dialogs::Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons,
+                                         const QString& title) {
     m_messages.append({text, icon, buttons, title});
     if (buttons == Buttons::Ok)
         return Answer::Ok;
@@ -20,7 +21,9 @@ QString ScriptedDialogs::saveFileName(const FileRequest& request) {
     return withDefaultExtension(next, request.defaultExtension);
 }
 
-QString ScriptedDialogs::openFileName(const FileRequest& request) { return saveFileName(request); }
+QString ScriptedDialogs::openFileName(const FileRequest& request) {
+    return saveFileName(request);
+}
 
 QStringList ScriptedDialogs::texts() const {
     QStringList result;

@@ -26,7 +26,8 @@ qint64 ProximoSequencial(const QString& sequenceName) {
 int EmpresaCorrente() {
     TDatabase& db = Database1();
     SqlQuery query(db);
-    query.exec(QStringLiteral("SELECT %1() EMPRESA").arg(db.dialect().hostFunction(QStringLiteral("ZORVA.PKG_ZORVA.Get_Empresa"))));
+    query.exec(QStringLiteral("SELECT %1() EMPRESA")
+                   .arg(db.dialect().hostFunction(QStringLiteral("ZORVA.PKG_ZORVA.Get_Empresa"))));
     query.next();
     return query.value(QStringLiteral("EMPRESA")).toInt();
 }
@@ -35,7 +36,8 @@ QString NomeEmpresa(double codigoEmpresa) {
     if (codigoEmpresa <= 0)
         return QStringLiteral("<Todas>");
     SqlQuery query(Database1());
-    query.prepare(QStringLiteral("select RAZAO_SOCIAL NOME from ZORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    query.prepare(
+        QStringLiteral("select RAZAO_SOCIAL NOME from ZORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     query.bind(QStringLiteral("empresa"), codigoEmpresa);
     query.exec();
     if (!query.next())
@@ -129,7 +131,9 @@ void InsereClausulaIn(int chave, const QVariant& value) {
     query.prepare(QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN ( CHAVE , ") + column +
                   QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
     query.bind(QStringLiteral("CHAVE"), chave);
-    const bool isDate = value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime;
-    query.bind(QStringLiteral("DADOS"), isDate ? db.dialect().toDatabase(value) : QVariant(variantText(value)));
+    const bool isDate =
+        value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime;
+    query.bind(QStringLiteral("DADOS"),
+               isDate ? db.dialect().toDatabase(value) : QVariant(variantText(value)));
     query.exec();
 }

@@ -10,11 +10,12 @@
 #include <QToolButton>
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
-    B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    B_Sair =
+        addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
     QFont bold = B_Sair->font();
     bold.setBold(true);
     B_Sair->setFont(bold);
@@ -34,11 +35,17 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
     qApp->installEventFilter(this);
 }
 
-void TF_Single_Form5::FormCreate() { QCoreApplication::processEvents(); }
+void TF_Single_Form5::FormCreate() {
+    QCoreApplication::processEvents();
+}
 
-void TF_Single_Form5::B_SairClick() { close(); }
+void TF_Single_Form5::B_SairClick() {
+    close();
+}
 
-void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
+void TF_Single_Form5::Sair1Click() {
+    B_Sair->click();
+}
 
 bool TF_Single_Form5::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {

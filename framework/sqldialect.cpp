@@ -22,8 +22,9 @@ QString SqlDialect::user() const {
 }
 
 QString SqlDialect::userId() const {
-    return isSqlite() ? QStringLiteral("ZORVA_USER_ID()")
-                      : QStringLiteral("(SELECT CAST(oid AS INTEGER) FROM pg_roles WHERE rolname = CURRENT_USER)");
+    return isSqlite()
+               ? QStringLiteral("ZORVA_USER_ID()")
+               : QStringLiteral("(SELECT CAST(oid AS INTEGER) FROM pg_roles WHERE rolname = CURRENT_USER)");
 }
 
 QString SqlDialect::truncDay(const QString& expression) const {
@@ -40,7 +41,9 @@ QString SqlDialect::addDays(const QString& expression, int days) const {
                       : QStringLiteral("(%1 + INTERVAL '%2 days')").arg(expression).arg(days);
 }
 
-QString SqlDialect::orderedJoin() const { return isSqlite() ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"); }
+QString SqlDialect::orderedJoin() const {
+    return isSqlite() ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN");
+}
 
 QString SqlDialect::divide(const QString& dividend, const QString& divisor) const {
     return isSqlite() ? QStringLiteral("ZORVA_DIVIDIR(%1, %2)").arg(dividend, divisor)

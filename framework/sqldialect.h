@@ -59,4 +59,6 @@ void requirePlainIdentifier(const QString& name, bool allowSchema);
 
 // SQLite keeps the host's sequences in this file, beside the schema files, on a connection of its own so
 // that a draw survives the rollback of the main connection's transaction.
-inline QString sqliteSequenceFileName() { return QStringLiteral("sequencias.db"); }
+inline QString sqliteSequenceFileName() {
+    return QStringLiteral("sequencias.db");
+}

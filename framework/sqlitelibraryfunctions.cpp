@@ -46,8 +46,9 @@ void registerLibraryFunctions(QSqlDatabase& db) {
     if (!handle)
         return;
     for (const Function& function : functions) {
-        if (sqlite3_create_function_v2(handle, function.name, function.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                       nullptr, function.call, nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function_v2(handle, function.name, function.arguments,
+                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function.call, nullptr,
+                                       nullptr, nullptr) != SQLITE_OK)
             throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
     }
 }
@@ -57,6 +58,6 @@ void unregisterLibraryFunctions(QSqlDatabase& db) {
     if (!handle)
         return;
     for (const Function& function : functions)
-        sqlite3_create_function_v2(handle, function.name, function.arguments, SQLITE_UTF8, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr);
+        sqlite3_create_function_v2(handle, function.name, function.arguments, SQLITE_UTF8, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr);
 }

@@ -2,7 +2,8 @@
 
 #include "sqlquery.h"
 
-void upsert(TDatabase& database, const QString& updateSql, const QString& insertSql, const QVariantMap& values) {
+void upsert(TDatabase& database, const QString& updateSql, const QString& insertSql,
+            const QVariantMap& values) {
     SqlQuery update(database);
     update.prepare(updateSql);
     update.bindUsed(values);

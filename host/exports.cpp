@@ -12,8 +12,7 @@ namespace {
 
 // Nothing may escape into the host, whose calling convention knows no C++ exceptions: a failure is
 // reported on the host's error output.
-template <typename F>
-void boundary(const char* entry, F&& work) {
+template <typename F> void boundary(const char* entry, F&& work) {
     try {
         work();
     } catch (const std::exception& error) {

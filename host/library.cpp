@@ -29,13 +29,16 @@ void load() {
     librarySettings().shortDateFormat = QStringLiteral("dd/MM/yyyy");
 }
 
-bool isLoaded() { return F_Erro && DataModule_Library; }
+bool isLoaded() {
+    return F_Erro && DataModule_Library;
+}
 
 QStringList readSessionParameters(TDatabase& database) {
     // Only names that begin with the literal "*BDE*", in any backend's LIKE rules.
     const QString rowsOfInterest = QStringLiteral("SUBSTR(name, 1, 5) = '*BDE*'");
     SqlQuery select(database);
-    select.exec(QStringLiteral("SELECT * FROM zorva.zorva_session WHERE %1 ORDER BY n_value").arg(rowsOfInterest));
+    select.exec(
+        QStringLiteral("SELECT * FROM zorva.zorva_session WHERE %1 ORDER BY n_value").arg(rowsOfInterest));
     QStringList lines;
     while (select.next()) {
         QString name = select.value(QStringLiteral("name")).toString();
@@ -82,8 +85,8 @@ void DBSync(QSqlDatabase* host) {
     for (const QString& line : parameters)
         names.append(line.section(u'=', 0, 0));
     qCDebug(lcLifecycle).noquote() << "DBSync: parâmetros [" + names.join(QStringLiteral(", ")) + "], idioma"
-                                   << DataModule_Library->siLangDispatcher_Main.activeLanguage() << ", empresa padrão"
-                                   << database.param(QStringLiteral("DEFAULT COMPANY"));
+                                   << DataModule_Library->siLangDispatcher_Main.activeLanguage()
+                                   << ", empresa padrão" << database.param(QStringLiteral("DEFAULT COMPANY"));
 }
 
 void abreTela(bool modal) {

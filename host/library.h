@@ -20,8 +20,8 @@ void DBSync(QSqlDatabase* host);
 // Shows the integration screen (errors reach the error dialog, as in any handler).
 void abreTela(bool modal);
 
-// Frees the integration screens still open, the error dialog, then the data module (which lets go of the host's connection), and everything
-// else the library left on the host's connection.
+// Frees the integration screens still open, the error dialog, then the data module (which lets go of the
+// host's connection), and everything else the library left on the host's connection.
 void LibExit();
 
 // Reads the host's session rows ("*BDE*" names, in n_value order) as "NAME=value" lines and deletes them.

@@ -18,8 +18,8 @@ int currentVersion();
 QString schemaFingerprint();
 
 struct SqliteOptions {
-    bool create = false;             // create the folder and its files when missing
-    QString user = QStringLiteral("ZORVA");  // what the database reports as its user
+    bool create = false;                    // create the folder and its files when missing
+    QString user = QStringLiteral("ZORVA"); // what the database reports as its user
     int userId = 1;
 };
 

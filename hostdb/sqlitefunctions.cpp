@@ -28,7 +28,9 @@ struct Session {
     double company = 0;
 };
 
-Session& session(sqlite3_context* context) { return *static_cast<Session*>(sqlite3_user_data(context)); }
+Session& session(sqlite3_context* context) {
+    return *static_cast<Session*>(sqlite3_user_data(context));
+}
 
 using Values = QList<std::pair<const char*, sqlite3_value*>>;
 
@@ -78,14 +80,18 @@ void fail(sqlite3_context* context, const QString& error) {
     sqlite3_result_error(context, text.constData(), int(text.size()));
 }
 
-void sessaoId(sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_int64(context, session(context).id); }
+void sessaoId(sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_int64(context, session(context).id);
+}
 
 void userName(sqlite3_context* context, int, sqlite3_value**) {
     const QByteArray& user = session(context).user;
     sqlite3_result_text(context, user.constData(), int(user.size()), SQLITE_TRANSIENT);
 }
 
-void userId(sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_int(context, session(context).userId); }
+void userId(sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_int(context, session(context).userId);
+}
 
 void getEmpresa(sqlite3_context* context, int, sqlite3_value**) {
     const Session& s = session(context);
@@ -104,7 +110,9 @@ void setEmpresa(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_null(context);
 }
 
-void nothing(sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_null(context); }
+void nothing(sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_null(context);
+}
 
 void soNumero(sqlite3_context* context, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -124,8 +132,7 @@ void soNumero(sqlite3_context* context, int, sqlite3_value** argv) {
 }
 
 // A function whose result is the first column of one query over its arguments (:A1, :A2).
-template <const QString& Sql>
-void lookup(sqlite3_context* context, int argc, sqlite3_value** argv) {
+template <const QString& Sql> void lookup(sqlite3_context* context, int argc, sqlite3_value** argv) {
     static const char* names[] = {":A1", ":A2"};
     Values values;
     for (int i = 0; i < argc && i < 2; ++i)
@@ -135,9 +142,9 @@ void lookup(sqlite3_context* context, int argc, sqlite3_value** argv) {
         fail(context, error);
 }
 
-const QString permissaoEmpresa = QStringLiteral(
-    "SELECT CASE WHEN EXISTS (SELECT 1 FROM ZORVA.PERMISSAO_USUARIO_EMPRESA "
-    "WHERE USUARIO = UPPER(ZORVA_USER_NAME()) AND CODIGO_EMPRESA = :A1) THEN 1 ELSE 0 END");
+const QString permissaoEmpresa =
+    QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM ZORVA.PERMISSAO_USUARIO_EMPRESA "
+                   "WHERE USUARIO = UPPER(ZORVA_USER_NAME()) AND CODIGO_EMPRESA = :A1) THEN 1 ELSE 0 END");
 const QString telefoneEntidade =
     QStringLiteral("SELECT TELEFONE FROM ZORVA_VEN.ENTIDADE WHERE ID_ENTIDADE = :A1");
 const QString mensagemErro = QStringLiteral(
@@ -157,12 +164,14 @@ void runAll(sqlite3_context* context, const QStringList& statements, const Value
 }
 
 void gravaInconsistencia(sqlite3_context* context, int, sqlite3_value**) {
-    runAll(context,
-           {QStringLiteral("INSERT INTO ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO "
-                           "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-                           "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
-                           "FROM ZORVA_FIS.CONTABILIZACAO_PENDENTE WHERE CODIGO_EMPRESA = ZORVA_PKG_ZORVA_GET_EMPRESA()")},
-           {});
+    runAll(
+        context,
+        {QStringLiteral(
+            "INSERT INTO ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO "
+            "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+            "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
+            "FROM ZORVA_FIS.CONTABILIZACAO_PENDENTE WHERE CODIGO_EMPRESA = ZORVA_PKG_ZORVA_GET_EMPRESA()")},
+        {});
 }
 
 void zeraInconsistencia(sqlite3_context* context, int, sqlite3_value**) {
@@ -250,11 +259,12 @@ void registerSqliteFunctions(sqlite3* db, const QString& user, int userId) {
     bool first = true;
     for (const Function& function : functions) {
         // The session state is freed with the first registration, when the connection closes.
-        const int rc = sqlite3_create_function_v2(
-            db, function.name, function.arguments, SQLITE_UTF8 | SQLITE_INNOCUOUS, state, function.call, nullptr,
-            nullptr, first ? freeSession : nullptr);
+        const int rc =
+            sqlite3_create_function_v2(db, function.name, function.arguments, SQLITE_UTF8 | SQLITE_INNOCUOUS,
+                                       state, function.call, nullptr, nullptr, first ? freeSession : nullptr);
         if (rc != SQLITE_OK)
-            throw Failure(std::string("Falha ao registrar a função ") + function.name + ": " + sqlite3_errmsg(db));
+            throw Failure(std::string("Falha ao registrar a função ") + function.name + ": " +
+                          sqlite3_errmsg(db));
         first = false;
     }
 }

@@ -4,7 +4,9 @@
 
 #include <QFile>
 
-static void initResources() { Q_INIT_RESOURCE(hostdb); }
+static void initResources() {
+    Q_INIT_RESOURCE(hostdb);
+}
 
 namespace hostdb {
 

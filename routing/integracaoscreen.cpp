@@ -86,15 +86,19 @@ RowTextColour vermelhoQuando(QStringList situacoes) {
 
 } // namespace
 
-TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* parent) : TF_Single_Form5(parent) {
+TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* parent)
+    : TF_Single_Form5(parent) {
     setObjectName(QStringLiteral("F_IntegracaoPedidosRoteirizacao"));
     setWindowTitle(QStringLiteral("Integração Roteirização"));
     resize(1200, 720);
 
-    B_Localizar = addToolButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"), QStringLiteral("Localizar Pedidos"));
-    B_Gerar = addToolButton(QStringLiteral("B_Gerar"), QStringLiteral("&Gerar"), QStringLiteral("Gerar Arquivo Exportação"));
-    B_ProcessarRetorno = addToolButton(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
-                                       QStringLiteral("Processar Arquivo de Retorno"));
+    B_Localizar = addToolButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"),
+                                QStringLiteral("Localizar Pedidos"));
+    B_Gerar = addToolButton(QStringLiteral("B_Gerar"), QStringLiteral("&Gerar"),
+                            QStringLiteral("Gerar Arquivo Exportação"));
+    B_ProcessarRetorno =
+        addToolButton(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
+                      QStringLiteral("Processar Arquivo de Retorno"));
     connect(B_Localizar, &QToolButton::clicked, this, [this] { guarded([this] { B_LocalizarClick(); }); });
 
     TDatabase& database = Database1();
@@ -164,7 +168,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildFilterPanel(QWidget* page) {
 }
 
 QToolButton* TF_IntegracaoPedidosRoteirizacao::addPageButton(const QString& name, const QString& caption,
-                                                            const QString& hint) {
+                                                             const QString& hint) {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setText(caption);
@@ -173,8 +177,8 @@ QToolButton* TF_IntegracaoPedidosRoteirizacao::addPageButton(const QString& name
     return button;
 }
 
-QWidget* TF_IntegracaoPedidosRoteirizacao::addOrderPage(const QString& name, const QString& caption, GridView* grid,
-                                                       QList<QToolButton*> buttons) {
+QWidget* TF_IntegracaoPedidosRoteirizacao::addOrderPage(const QString& name, const QString& caption,
+                                                        GridView* grid, QList<QToolButton*> buttons) {
     auto* page = new QWidget;
     page->setObjectName(name);
     auto* layout = new QHBoxLayout(page);
@@ -206,13 +210,16 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     pendentes << editavel(coluna(QStringLiteral("NOME"), QStringLiteral("Região Venda"), 140));
     cxGridPendentesDBTV->setColumns(pendentes);
     cxGridPendentesDBTV->setRowTextColour(vermelhoQuando({QStringLiteral("C")}));
-    auto* selecionar = addPageButton(QStringLiteral("b_SelecionarTodos"), QStringLiteral("✔"), QStringLiteral("Selecionar Todos"));
-    auto* desmarcar = addPageButton(QStringLiteral("b_DesmarcarTodos"), QStringLiteral("✘"), QStringLiteral("Desmarcar Todos"));
-    auto* inverter = addPageButton(QStringLiteral("b_InverterSelecao"), QStringLiteral("⇄"), QStringLiteral("Inverter Seleção"));
+    auto* selecionar = addPageButton(QStringLiteral("b_SelecionarTodos"), QStringLiteral("✔"),
+                                     QStringLiteral("Selecionar Todos"));
+    auto* desmarcar = addPageButton(QStringLiteral("b_DesmarcarTodos"), QStringLiteral("✘"),
+                                    QStringLiteral("Desmarcar Todos"));
+    auto* inverter = addPageButton(QStringLiteral("b_InverterSelecao"), QStringLiteral("⇄"),
+                                   QStringLiteral("Inverter Seleção"));
     auto* exportar = addPageButton(QStringLiteral("btnExportaExcel"), QStringLiteral("XLS"),
                                    QStringLiteral("Gerar arquivo de Conferência no Excel"));
-    tabPedidoPendente = addOrderPage(QStringLiteral("tabPedidoPendente"), QStringLiteral("Pendentes"), cxGridPendentesDBTV,
-                                     {selecionar, desmarcar, inverter, exportar});
+    tabPedidoPendente = addOrderPage(QStringLiteral("tabPedidoPendente"), QStringLiteral("Pendentes"),
+                                     cxGridPendentesDBTV, {selecionar, desmarcar, inverter, exportar});
 
     // Inconsistentes: blocked by the state registry, with the reason; printable.
     cxGridInconsistentesDBTV = grid(QStringLiteral("cxGridInconsistentesDBTV"), Q_PedidosInconsistentes);
@@ -220,9 +227,11 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     inconsistentes += colunasCliente(QStringLiteral("Razão Social"), false);
     inconsistentes << coluna(QStringLiteral("NOME"), QStringLiteral("Região Venda"), 140);
     cxGridInconsistentesDBTV->setColumns(inconsistentes);
-    auto* imprimir = addPageButton(QStringLiteral("SpeedButton3"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
-    tabPedidoInconsistente = addOrderPage(QStringLiteral("tabPedidoInconsistente"), QStringLiteral("Inconsistentes"),
-                                          cxGridInconsistentesDBTV, {imprimir});
+    auto* imprimir =
+        addPageButton(QStringLiteral("SpeedButton3"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
+    tabPedidoInconsistente =
+        addOrderPage(QStringLiteral("tabPedidoInconsistente"), QStringLiteral("Inconsistentes"),
+                     cxGridInconsistentesDBTV, {imprimir});
 
     // Enviados: ticked to be sent again; cancelled and rejected orders in red.
     cxGridEnviadosDBTV = grid(QStringLiteral("cxGridEnviadosDBTV"), Q_PedidosEnviados);
@@ -240,18 +249,22 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
                                            QStringLiteral("Inverter Seleção"));
     auto* exportarEnviados = addPageButton(QStringLiteral("SpeedButton1"), QStringLiteral("XLS"),
                                            QStringLiteral("Gerar arquivo de Conferência no Excel"));
-    tabPedidoEnviado = addOrderPage(QStringLiteral("tabPedidoEnviado"), QStringLiteral("Enviados"), cxGridEnviadosDBTV,
-                                    {selecionarEnviados, desmarcarEnviados, inverterEnviados, exportarEnviados});
+    tabPedidoEnviado =
+        addOrderPage(QStringLiteral("tabPedidoEnviado"), QStringLiteral("Enviados"), cxGridEnviadosDBTV,
+                     {selecionarEnviados, desmarcarEnviados, inverterEnviados, exportarEnviados});
 
     // Roteirizados: the imported returns.
     cxGridRotaDBTableView1 = grid(QStringLiteral("cxGridRotaDBTableView1"), qryRetorno);
-    GridColumn inconsistencias = coluna(QStringLiteral("INCONSISTENCIAS"), QStringLiteral("Inconsistências"), 600);
+    GridColumn inconsistencias =
+        coluna(QStringLiteral("INCONSISTENCIAS"), QStringLiteral("Inconsistências"), 600);
     inconsistencias.memo = true;
-    cxGridRotaDBTableView1->setColumns({coluna(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), QStringLiteral("Código"), 80),
-                                        coluna(QStringLiteral("DATA_IMPORTACAO"), QStringLiteral("Data Importação"), 130),
-                                        inconsistencias});
-    auto* detalhes = addPageButton(QStringLiteral("btnDetalhesRota"), QStringLiteral("🔍"), QStringLiteral("Visualizar Detalhes"));
-    auto* excluir = addPageButton(QStringLiteral("btnExcluirRota"), QStringLiteral("✘"), QStringLiteral("Excluir Rota"));
+    cxGridRotaDBTableView1->setColumns(
+        {coluna(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), QStringLiteral("Código"), 80),
+         coluna(QStringLiteral("DATA_IMPORTACAO"), QStringLiteral("Data Importação"), 130), inconsistencias});
+    auto* detalhes = addPageButton(QStringLiteral("btnDetalhesRota"), QStringLiteral("🔍"),
+                                   QStringLiteral("Visualizar Detalhes"));
+    auto* excluir =
+        addPageButton(QStringLiteral("btnExcluirRota"), QStringLiteral("✘"), QStringLiteral("Excluir Rota"));
     auto* visualizar = addPageButton(QStringLiteral("btnVisualizarArq"), QStringLiteral("📄"),
                                      QStringLiteral("Visualizar Arquivo de Retorno"));
     tabRoteirizados = addOrderPage(QStringLiteral("tabRoteirizados"), QStringLiteral("Roteirizados"),
@@ -260,14 +273,22 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     const auto mark = [this](GridView* view, RowCacheModel::MarkChange change) {
         guarded([&] { view->markVisibleRows(change); });
     };
-    connect(selecionar, &QToolButton::clicked, this, [=, this] { mark(cxGridPendentesDBTV, RowCacheModel::MarkChange::Mark); });
-    connect(desmarcar, &QToolButton::clicked, this, [=, this] { mark(cxGridPendentesDBTV, RowCacheModel::MarkChange::Unmark); });
-    connect(inverter, &QToolButton::clicked, this, [=, this] { mark(cxGridPendentesDBTV, RowCacheModel::MarkChange::Invert); });
-    connect(selecionarEnviados, &QToolButton::clicked, this, [=, this] { mark(cxGridEnviadosDBTV, RowCacheModel::MarkChange::Mark); });
-    connect(desmarcarEnviados, &QToolButton::clicked, this, [=, this] { mark(cxGridEnviadosDBTV, RowCacheModel::MarkChange::Unmark); });
-    connect(inverterEnviados, &QToolButton::clicked, this, [=, this] { mark(cxGridEnviadosDBTV, RowCacheModel::MarkChange::Invert); });
-    connect(exportar, &QToolButton::clicked, this, [this] { guarded([this] { exportGrid(cxGridPendentesDBTV); }); });
-    connect(exportarEnviados, &QToolButton::clicked, this, [this] { guarded([this] { exportGrid(cxGridEnviadosDBTV); }); });
+    connect(selecionar, &QToolButton::clicked, this,
+            [=, this] { mark(cxGridPendentesDBTV, RowCacheModel::MarkChange::Mark); });
+    connect(desmarcar, &QToolButton::clicked, this,
+            [=, this] { mark(cxGridPendentesDBTV, RowCacheModel::MarkChange::Unmark); });
+    connect(inverter, &QToolButton::clicked, this,
+            [=, this] { mark(cxGridPendentesDBTV, RowCacheModel::MarkChange::Invert); });
+    connect(selecionarEnviados, &QToolButton::clicked, this,
+            [=, this] { mark(cxGridEnviadosDBTV, RowCacheModel::MarkChange::Mark); });
+    connect(desmarcarEnviados, &QToolButton::clicked, this,
+            [=, this] { mark(cxGridEnviadosDBTV, RowCacheModel::MarkChange::Unmark); });
+    connect(inverterEnviados, &QToolButton::clicked, this,
+            [=, this] { mark(cxGridEnviadosDBTV, RowCacheModel::MarkChange::Invert); });
+    connect(exportar, &QToolButton::clicked, this,
+            [this] { guarded([this] { exportGrid(cxGridPendentesDBTV); }); });
+    connect(exportarEnviados, &QToolButton::clicked, this,
+            [this] { guarded([this] { exportGrid(cxGridEnviadosDBTV); }); });
     connect(imprimir, &QToolButton::clicked, this, [this] { guarded([this] { printInconsistentes(); }); });
 }
 
@@ -275,8 +296,9 @@ void TF_IntegracaoPedidosRoteirizacao::buildInitialLoadPage() {
     auto* layout = new QVBoxLayout(tbCargaInicial);
     pgCargaInicial = new QTabWidget(tbCargaInicial);
     pgCargaInicial->setObjectName(QStringLiteral("pgCargaInicial"));
-    for (const auto& [name, caption] : {std::pair{"tbProdutos", "Produtos"}, std::pair{"tbVeiculos", "Veículos"},
-                                        std::pair{"tbClientes", "Clientes"}}) {
+    for (const auto& [name, caption] :
+         {std::pair{"tbProdutos", "Produtos"}, std::pair{"tbVeiculos", "Veículos"},
+          std::pair{"tbClientes", "Clientes"}}) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromUtf8(name));
         pgCargaInicial->addTab(page, QString::fromUtf8(caption));
@@ -302,10 +324,11 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow() {
     SqlQuery empresas(database);
     const QString permissao = database.dialect().hostFunction(QStringLiteral("ZORVA.PERMISSAO_EMPRESA"));
     // The code as "09" prints it: the blank kept for the sign, two digits at least.
-    empresas.exec(QStringLiteral("SELECT CODIGO_EMPRESA, ' ' || CASE WHEN CODIGO_EMPRESA < 10 THEN '0' ELSE '' END || "
-                                 "CODIGO_EMPRESA || ' - ' || RAZAO_SOCIAL AS NOME FROM ZORVA_FIS.EMPRESA "
-                                 "WHERE %1(CODIGO_EMPRESA) = 1 ORDER BY 2")
-                      .arg(permissao));
+    empresas.exec(
+        QStringLiteral("SELECT CODIGO_EMPRESA, ' ' || CASE WHEN CODIGO_EMPRESA < 10 THEN '0' ELSE '' END || "
+                       "CODIGO_EMPRESA || ' - ' || RAZAO_SOCIAL AS NOME FROM ZORVA_FIS.EMPRESA "
+                       "WHERE %1(CODIGO_EMPRESA) = 1 ORDER BY 2")
+            .arg(permissao));
     cmbEmpresa->clear();
     while (empresas.next())
         cmbEmpresa->addItem(empresas.value(1).toString(), empresas.value(0));
@@ -325,7 +348,9 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow() {
     pnlProgressBar->hide();
 }
 
-int TF_IntegracaoPedidosRoteirizacao::codigoEmpresa() const { return cmbEmpresa->currentData().toInt(); }
+int TF_IntegracaoPedidosRoteirizacao::codigoEmpresa() const {
+    return cmbEmpresa->currentData().toInt();
+}
 
 int TF_IntegracaoPedidosRoteirizacao::layoutExportacao() const {
     if (!Q_Parametros->isOpen() || Q_Parametros->rowCount() == 0)
@@ -360,7 +385,9 @@ void TF_IntegracaoPedidosRoteirizacao::adaptCaptionToLayout() {
     }
 }
 
-void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp() { openParameters(); }
+void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp() {
+    openParameters();
+}
 
 void TF_IntegracaoPedidosRoteirizacao::openList(RowCacheModel* list) {
     list->setParam(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa());
@@ -394,7 +421,8 @@ void TF_IntegracaoPedidosRoteirizacao::exportGrid(GridView* grid) {
 
 void TF_IntegracaoPedidosRoteirizacao::printInconsistentes() {
     if (!Q_PedidosInconsistentes->isOpen() || Q_PedidosInconsistentes->rowCount() == 0) {
-        showInformation(QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
+        showInformation(
+            QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
         return;
     }
     previewGrid(*cxGridInconsistentesDBTV);

@@ -69,7 +69,8 @@ private:
     void buildFilterPanel(QWidget* page);
     void buildOrderPages();
     void buildInitialLoadPage();
-    QWidget* addOrderPage(const QString& name, const QString& caption, GridView* grid, QList<QToolButton*> buttons);
+    QWidget* addOrderPage(const QString& name, const QString& caption, GridView* grid,
+                          QList<QToolButton*> buttons);
     QToolButton* addPageButton(const QString& name, const QString& caption, const QString& hint);
     void openParameters();
     void adaptToParameters();

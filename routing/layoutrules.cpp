@@ -19,9 +19,13 @@ QString caption(int layout) {
     }
 }
 
-bool showsReturns(int layout) { return layout >= 2 && layout <= 5; }
+bool showsReturns(int layout) {
+    return layout >= 2 && layout <= 5;
+}
 
-bool showsInitialLoad(int layout) { return layout >= 3 && layout <= 5; }
+bool showsInitialLoad(int layout) {
+    return layout >= 3 && layout <= 5;
+}
 
 bool clocksAgree(const QDateTime& server, const QDateTime& local) {
     constexpr qint64 threeHours = 3 * 60 * 60 * 1000;

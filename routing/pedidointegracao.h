@@ -18,8 +18,8 @@ struct PedidoEnviado {
 // Records every order of the list as sent in the given file. A sequence value is drawn for every order,
 // also for one that already has its row. After each order, whether it was written or not, the screen's
 // lists are refreshed; the first failure ends the loop (earlier orders stay recorded) and is raised.
-void atualizaPedidoIntegracao(TDatabase& database, const QList<PedidoEnviado>& pedidos, const QString& nomeArquivo,
-                              const std::function<void()>& refresh);
+void atualizaPedidoIntegracao(TDatabase& database, const QList<PedidoEnviado>& pedidos,
+                              const QString& nomeArquivo, const std::function<void()>& refresh);
 
 // A customer sent to the Visilog router: its code (as text), its integration letter and its sheet.
 struct ClienteEnviado {
@@ -27,7 +27,8 @@ struct ClienteEnviado {
     QString situacaoIntegracao;
 };
 
-void atualizaClienteIntegracao(TDatabase& database, const QList<ClienteEnviado>& clientes, const QString& nomeArquivo);
+void atualizaClienteIntegracao(TDatabase& database, const QList<ClienteEnviado>& clientes,
+                               const QString& nomeArquivo);
 
 // SITUACAO_INTEGRACAO of the customer's row in CLIENTE_INTEGRACAO; null when it has no row.
 QVariant situacaoClienteIntegrado(TDatabase& database, const QVariant& codigoCliente);

@@ -55,13 +55,13 @@ void writeSessionRows(QSqlDatabase& db, const QList<std::pair<QString, QString>>
 }
 
 void setCompany(QSqlDatabase& db, int company) {
-    const QString function = db.driverName() == QLatin1String("QSQLITE") ? QStringLiteral("ZORVA_PKG_ZORVA_SET_EMPRESA")
-                                                                         : QStringLiteral("zorva.pkg_zorva_set_empresa");
+    const QString function = db.driverName() == QLatin1String("QSQLITE")
+                                 ? QStringLiteral("ZORVA_PKG_ZORVA_SET_EMPRESA")
+                                 : QStringLiteral("zorva.pkg_zorva_set_empresa");
     exec(db, QStringLiteral("SELECT %1(?)").arg(function), {company});
 }
 
-template <typename T>
-T symbol(void* handle, const char* name) {
+template <typename T> T symbol(void* handle, const char* name) {
     return reinterpret_cast<T>(dlsym(handle, name));
 }
 
@@ -97,34 +97,42 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("host"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Carrega a biblioteca de integração e abre a tela de roteirização."));
+    parser.setApplicationDescription(
+        QStringLiteral("Carrega a biblioteca de integração e abre a tela de roteirização."));
     parser.addHelpOption();
-    const QCommandLineOption sqlite(QStringLiteral("sqlite"), QStringLiteral("Pasta do banco SQLite (padrão: var/demo)."),
+    const QCommandLineOption sqlite(QStringLiteral("sqlite"),
+                                    QStringLiteral("Pasta do banco SQLite (padrão: var/demo)."),
                                     QStringLiteral("pasta"));
-    const QCommandLineOption postgres(QStringLiteral("pg"), QStringLiteral("Conexão PostgreSQL (\"host=... dbname=...\")."),
+    const QCommandLineOption postgres(QStringLiteral("pg"),
+                                      QStringLiteral("Conexão PostgreSQL (\"host=... dbname=...\")."),
                                       QStringLiteral("conexao"));
-    const QCommandLineOption create(QStringLiteral("create"), QStringLiteral("Cria o banco com dados de demonstração."));
-    const QCommandLineOption orders(QStringLiteral("demo-orders"), QStringLiteral("Pedidos dos dados de demonstração."),
-                                    QStringLiteral("n"), QStringLiteral("2000"));
+    const QCommandLineOption create(QStringLiteral("create"),
+                                    QStringLiteral("Cria o banco com dados de demonstração."));
+    const QCommandLineOption orders(QStringLiteral("demo-orders"),
+                                    QStringLiteral("Pedidos dos dados de demonstração."), QStringLiteral("n"),
+                                    QStringLiteral("2000"));
     const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Empresa da sessão."),
                                      QStringLiteral("codigo"), QStringLiteral("3"));
-    const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("Idioma (1 a 3)."), QStringLiteral("n"),
-                                      QStringLiteral("1"));
+    const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("Idioma (1 a 3)."),
+                                      QStringLiteral("n"), QStringLiteral("1"));
     // Not "--session": QApplication takes that one for itself.
     const QCommandLineOption session(QStringLiteral("param"), QStringLiteral("Parâmetro de sessão a mais."),
                                      QStringLiteral("NOME=valor"));
     const QCommandLineOption library(QStringLiteral("library"), QStringLiteral("Caminho da biblioteca."),
                                      QStringLiteral("arquivo"));
-    const QCommandLineOption modeless(QStringLiteral("modeless"), QStringLiteral("Abre a tela sem ser modal."));
+    const QCommandLineOption modeless(QStringLiteral("modeless"),
+                                      QStringLiteral("Abre a tela sem ser modal."));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Grava a imagem da primeira janela e a fecha."),
                                         QStringLiteral("arquivo.png"));
-    const QCommandLineOption click(QStringLiteral("click"), QStringLiteral("Clica neste controle antes da imagem."),
+    const QCommandLineOption click(QStringLiteral("click"),
+                                   QStringLiteral("Clica neste controle antes da imagem."),
                                    QStringLiteral("objectName"));
-    const QCommandLineOption delay(QStringLiteral("screenshot-delay"), QStringLiteral("Espera antes da imagem (ms)."),
-                                   QStringLiteral("ms"), QStringLiteral("800"));
-    parser.addOptions({sqlite, postgres, create, orders, company, language, session, library, modeless, screenshot,
-                       click, delay});
+    const QCommandLineOption delay(QStringLiteral("screenshot-delay"),
+                                   QStringLiteral("Espera antes da imagem (ms)."), QStringLiteral("ms"),
+                                   QStringLiteral("800"));
+    parser.addOptions({sqlite, postgres, create, orders, company, language, session, library, modeless,
+                       screenshot, click, delay});
     parser.process(app);
 
     void* handle = nullptr;
@@ -153,8 +161,9 @@ int main(int argc, char** argv) {
             }
         }
 
-        QList<std::pair<QString, QString>> rows = {{QStringLiteral("LANGUAGE"), parser.value(language)},
-                                                   {QStringLiteral("DEFAULT COMPANY"), parser.value(company)}};
+        QList<std::pair<QString, QString>> rows = {
+            {QStringLiteral("LANGUAGE"), parser.value(language)},
+            {QStringLiteral("DEFAULT COMPANY"), parser.value(company)}};
         for (const QString& extra : parser.values(session))
             rows.append({extra.section(u'=', 0, 0), extra.section(u'=', 1)});
         writeSessionRows(db, rows);
@@ -172,11 +181,13 @@ int main(int argc, char** argv) {
 
         dbSync(nullptr, &db, nullptr);
         if (!screen) {
-            std::fprintf(stderr, "host: a biblioteca não oferece a tela Ex_F_IntegracaoPedidosRoteirizacao\n");
+            std::fprintf(stderr,
+                         "host: a biblioteca não oferece a tela Ex_F_IntegracaoPedidosRoteirizacao\n");
             status = 3;
         } else {
             if (parser.isSet(screenshot))
-                scheduleScreenshot(parser.value(screenshot), parser.values(click), parser.value(delay).toInt());
+                scheduleScreenshot(parser.value(screenshot), parser.values(click),
+                                   parser.value(delay).toInt());
             screen(nullptr, parser.isSet(modeless) ? 0 : 1);
             if (parser.isSet(modeless))
                 app.exec();

@@ -12,14 +12,17 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Cria o banco de dados do sistema, com dados de demonstração."));
+    parser.setApplicationDescription(
+        QStringLiteral("Cria o banco de dados do sistema, com dados de demonstração."));
     parser.addHelpOption();
     const QCommandLineOption sqlite(QStringLiteral("sqlite"), QStringLiteral("Pasta do banco SQLite."),
                                     QStringLiteral("pasta"));
-    const QCommandLineOption postgres(QStringLiteral("pg"),
-                                      QStringLiteral("Conexão PostgreSQL: \"host=... port=... dbname=... user=...\"."),
-                                      QStringLiteral("conexao"));
-    const QCommandLineOption orders(QStringLiteral("demo"), QStringLiteral("Gera dados com este número de pedidos."),
+    const QCommandLineOption postgres(
+        QStringLiteral("pg"),
+        QStringLiteral("Conexão PostgreSQL: \"host=... port=... dbname=... user=...\"."),
+        QStringLiteral("conexao"));
+    const QCommandLineOption orders(QStringLiteral("demo"),
+                                    QStringLiteral("Gera dados com este número de pedidos."),
                                     QStringLiteral("pedidos"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Semente dos dados gerados."),
                                   QStringLiteral("semente"), QStringLiteral("1"));
@@ -45,8 +48,8 @@ int main(int argc, char** argv) {
         if (parser.isSet(orders)) {
             QElapsedTimer timer;
             timer.start();
-            const hostdb::DemoSummary summary =
-                hostdb::generateDemoData(db, {.orders = parser.value(orders).toInt(), .seed = parser.value(seed).toUInt()});
+            const hostdb::DemoSummary summary = hostdb::generateDemoData(
+                db, {.orders = parser.value(orders).toInt(), .seed = parser.value(seed).toUInt()});
             std::printf("dados de demonstração: %s em %.1f s\n", qPrintable(summary.describe()),
                         double(timer.elapsed()) / 1000.0);
         }
