@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// A number field of a router's return file: "." as the decimal separator, no thousands separator,
+// surrounding blanks ignored. A blank or non-numeric field is an Error naming the field and the line,
+// since importing a route with a guessed value would be worse than refusing the file.
+double numeroRetorno(QStringView campo, const QString& nomeCampo, int linha);
