@@ -82,6 +82,21 @@ void withFreshBenchDatabase(BenchBackend backend,
     admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
 }
 
+int benchEachBackend(const char* name, const std::function<void(BenchBackend)>& bench) {
+    try {
+        for (BenchBackend backend : {BenchBackend::SQLite, BenchBackend::PostgreSQL}) {
+            if (benchBackendAvailable(backend))
+                bench(backend);
+            else
+                std::printf("%s %s: ZORVA_TEST_PG não definido, ignorado\n", name, benchBackendName(backend));
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", name, error.what());
+        return 1;
+    }
+    return 0;
+}
+
 bool benchBackendAvailable(BenchBackend backend) {
     return backend == BenchBackend::SQLite || !qEnvironmentVariableIsEmpty("ZORVA_TEST_PG");
 }

@@ -17,6 +17,10 @@ QSqlDatabase openBenchDatabase(BenchBackend backend, int orders, const QString& 
 void withFreshBenchDatabase(BenchBackend backend,
                             const std::function<void(QSqlDatabase& db, const QString& scratchFolder)>& work);
 
+// Runs the bench on each backend that can be had here; a failure is reported under the bench's name
+// and gives the exit status 1.
+int benchEachBackend(const char* name, const std::function<void(BenchBackend)>& bench);
+
 // Whether the backend can be had here (PostgreSQL needs ZORVA_TEST_PG).
 bool benchBackendAvailable(BenchBackend backend);
 const char* benchBackendName(BenchBackend backend);

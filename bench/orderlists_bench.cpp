@@ -75,17 +75,5 @@ void bench(BenchBackend backend) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    try {
-        for (BenchBackend backend : {BenchBackend::SQLite, BenchBackend::PostgreSQL}) {
-            if (benchBackendAvailable(backend))
-                bench(backend);
-            else
-                std::printf("bench_orderlists %s: ZORVA_TEST_PG não definido, ignorado\n",
-                            benchBackendName(backend));
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_orderlists: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return benchEachBackend("bench_orderlists", bench);
 }

@@ -169,14 +169,5 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
-        for (BenchBackend backend : {BenchBackend::SQLite, BenchBackend::PostgreSQL}) {
-            if (benchBackendAvailable(backend))
-                bench(backend);
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench_sefaz: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return benchEachBackend("bench_sefaz", bench);
 }

@@ -210,16 +210,9 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     pendentes << editavel(coluna(QStringLiteral("NOME"), QStringLiteral("Região Venda"), 140));
     cxGridPendentesDBTV->setColumns(pendentes);
     cxGridPendentesDBTV->setRowTextColour(vermelhoQuando({QStringLiteral("C")}));
-    auto* selecionar = addPageButton(QStringLiteral("b_SelecionarTodos"), QStringLiteral("✔"),
-                                     QStringLiteral("Selecionar Todos"));
-    auto* desmarcar = addPageButton(QStringLiteral("b_DesmarcarTodos"), QStringLiteral("✘"),
-                                    QStringLiteral("Desmarcar Todos"));
-    auto* inverter = addPageButton(QStringLiteral("b_InverterSelecao"), QStringLiteral("⇄"),
-                                   QStringLiteral("Inverter Seleção"));
-    auto* exportar = addPageButton(QStringLiteral("btnExportaExcel"), QStringLiteral("XLS"),
-                                   QStringLiteral("Gerar arquivo de Conferência no Excel"));
-    tabPedidoPendente = addOrderPage(QStringLiteral("tabPedidoPendente"), QStringLiteral("Pendentes"),
-                                     cxGridPendentesDBTV, {selecionar, desmarcar, inverter, exportar});
+    tabPedidoPendente =
+        addOrderPage(QStringLiteral("tabPedidoPendente"), QStringLiteral("Pendentes"), cxGridPendentesDBTV,
+                     selectionButtons(cxGridPendentesDBTV, QString(), QStringLiteral("btnExportaExcel")));
 
     // Inconsistentes: blocked by the state registry, with the reason; printable.
     cxGridInconsistentesDBTV = grid(QStringLiteral("cxGridInconsistentesDBTV"), Q_PedidosInconsistentes);
@@ -241,17 +234,9 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     enviados << coluna(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo"), 260);
     cxGridEnviadosDBTV->setColumns(enviados);
     cxGridEnviadosDBTV->setRowTextColour(vermelhoQuando({QStringLiteral("C"), QStringLiteral("R")}));
-    auto* selecionarEnviados = addPageButton(QStringLiteral("b_SelecionarTodosEnviados"), QStringLiteral("✔"),
-                                             QStringLiteral("Selecionar Todos"));
-    auto* desmarcarEnviados = addPageButton(QStringLiteral("b_DesmarcarTodosEnviados"), QStringLiteral("✘"),
-                                            QStringLiteral("Desmarcar Todos"));
-    auto* inverterEnviados = addPageButton(QStringLiteral("b_InverterSelecaoEnviados"), QStringLiteral("⇄"),
-                                           QStringLiteral("Inverter Seleção"));
-    auto* exportarEnviados = addPageButton(QStringLiteral("SpeedButton1"), QStringLiteral("XLS"),
-                                           QStringLiteral("Gerar arquivo de Conferência no Excel"));
-    tabPedidoEnviado =
-        addOrderPage(QStringLiteral("tabPedidoEnviado"), QStringLiteral("Enviados"), cxGridEnviadosDBTV,
-                     {selecionarEnviados, desmarcarEnviados, inverterEnviados, exportarEnviados});
+    tabPedidoEnviado = addOrderPage(
+        QStringLiteral("tabPedidoEnviado"), QStringLiteral("Enviados"), cxGridEnviadosDBTV,
+        selectionButtons(cxGridEnviadosDBTV, QStringLiteral("Enviados"), QStringLiteral("SpeedButton1")));
 
     // Roteirizados: the imported returns.
     cxGridRotaDBTableView1 = grid(QStringLiteral("cxGridRotaDBTableView1"), qryRetorno);
@@ -270,26 +255,28 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     tabRoteirizados = addOrderPage(QStringLiteral("tabRoteirizados"), QStringLiteral("Roteirizados"),
                                    cxGridRotaDBTableView1, {detalhes, excluir, visualizar});
 
-    const auto mark = [this](GridView* view, RowCacheModel::MarkChange change) {
-        guarded([&] { view->markVisibleRows(change); });
-    };
-    connect(selecionar, &QToolButton::clicked, this,
-            [=, this] { mark(cxGridPendentesDBTV, RowCacheModel::MarkChange::Mark); });
-    connect(desmarcar, &QToolButton::clicked, this,
-            [=, this] { mark(cxGridPendentesDBTV, RowCacheModel::MarkChange::Unmark); });
-    connect(inverter, &QToolButton::clicked, this,
-            [=, this] { mark(cxGridPendentesDBTV, RowCacheModel::MarkChange::Invert); });
-    connect(selecionarEnviados, &QToolButton::clicked, this,
-            [=, this] { mark(cxGridEnviadosDBTV, RowCacheModel::MarkChange::Mark); });
-    connect(desmarcarEnviados, &QToolButton::clicked, this,
-            [=, this] { mark(cxGridEnviadosDBTV, RowCacheModel::MarkChange::Unmark); });
-    connect(inverterEnviados, &QToolButton::clicked, this,
-            [=, this] { mark(cxGridEnviadosDBTV, RowCacheModel::MarkChange::Invert); });
-    connect(exportar, &QToolButton::clicked, this,
-            [this] { guarded([this] { exportGrid(cxGridPendentesDBTV); }); });
-    connect(exportarEnviados, &QToolButton::clicked, this,
-            [this] { guarded([this] { exportGrid(cxGridEnviadosDBTV); }); });
     connect(imprimir, &QToolButton::clicked, this, [this] { guarded([this] { printInconsistentes(); }); });
+}
+
+// "Selecionar Todos", "Desmarcar Todos", "Inverter Seleção" and the export of a grid with a selection column.
+QList<QToolButton*> TF_IntegracaoPedidosRoteirizacao::selectionButtons(GridView* grid, const QString& suffix,
+                                                                       const QString& exportName) {
+    QList<QToolButton*> buttons;
+    for (const auto& [name, caption, hint, change] :
+         {std::tuple{"b_SelecionarTodos", "✔", "Selecionar Todos", RowCacheModel::MarkChange::Mark},
+          std::tuple{"b_DesmarcarTodos", "✘", "Desmarcar Todos", RowCacheModel::MarkChange::Unmark},
+          std::tuple{"b_InverterSelecao", "⇄", "Inverter Seleção", RowCacheModel::MarkChange::Invert}}) {
+        auto* button = addPageButton(QString::fromUtf8(name) + suffix, QString::fromUtf8(caption),
+                                     QString::fromUtf8(hint));
+        connect(button, &QToolButton::clicked, this,
+                [grid, change] { guarded([&] { grid->markVisibleRows(change); }); });
+        buttons << button;
+    }
+    auto* exportar = addPageButton(exportName, QStringLiteral("XLS"),
+                                   QStringLiteral("Gerar arquivo de Conferência no Excel"));
+    connect(exportar, &QToolButton::clicked, this, [this, grid] { guarded([&] { exportGrid(grid); }); });
+    buttons << exportar;
+    return buttons;
 }
 
 void TF_IntegracaoPedidosRoteirizacao::buildInitialLoadPage() {

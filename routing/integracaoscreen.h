@@ -72,6 +72,7 @@ private:
     QWidget* addOrderPage(const QString& name, const QString& caption, GridView* grid,
                           QList<QToolButton*> buttons);
     QToolButton* addPageButton(const QString& name, const QString& caption, const QString& hint);
+    QList<QToolButton*> selectionButtons(GridView* grid, const QString& suffix, const QString& exportName);
     void openParameters();
     void adaptToParameters();
     void adaptCaptionToLayout();
