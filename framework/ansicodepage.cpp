@@ -46,3 +46,13 @@ void AnsiCodePage::append(QStringView text, QByteArray& bytes) const {
     for (const QChar unit : text)
         *out++ = windows1252(unit.unicode());
 }
+
+QString AnsiCodePage::decode(QByteArrayView bytes) const {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        *out++ = QChar(value >= 0x80 && value < 0xA0 ? windows1252High[value - 0x80] : char16_t(value));
+    }
+    return text;
+}

@@ -5,7 +5,8 @@
 #include <QStringView>
 
 // The workstation's ANSI code page, in which the router files are written. It is a deployment setting
-// (ANSI_CODEPAGE, default "windows-1252"); windows-1252 is the only code page this library writes.
+// (ANSI_CODEPAGE, default "windows-1252"); windows-1252 is the only code page this library reads and
+// writes.
 class AnsiCodePage final {
 public:
     // The code page the deployment names; throws Error for one this library cannot write.
@@ -16,6 +17,8 @@ public:
     QByteArray encode(QStringView text) const;
     // The same, appended to the bytes.
     void append(QStringView text, QByteArray& bytes) const;
+    // The text of bytes in this code page, one character per byte.
+    QString decode(QByteArrayView bytes) const;
 
 private:
     AnsiCodePage() = default;

@@ -139,6 +139,26 @@ QString TDatabase::sqliteSequenceFile() {
     throw DatabaseError(QStringLiteral("O banco ZORVA não está anexado à conexão."));
 }
 
+void TDatabase::startTransaction() {
+    QSqlDatabase& db = connection();
+    // PostgreSQL takes a BEGIN inside a transaction with a warning only, so only SQLite needs the check.
+    if (dialect().isSqlite() && sqliteInTransaction(db))
+        return;
+    if (!db.transaction())
+        throw DatabaseError(db.lastError().text());
+}
+
+void TDatabase::commit() {
+    QSqlDatabase& db = connection();
+    if (!db.commit())
+        throw DatabaseError(db.lastError().text());
+}
+
+void TDatabase::rollback() {
+    if (isConnected())
+        m_db.rollback();
+}
+
 qint64 TDatabase::nextSequenceValue(const QString& name) {
     QSqlDatabase& db = connection();
     if (!dialect().isSqlite()) {

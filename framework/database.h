@@ -38,6 +38,13 @@ public:
     void setParams(const QStringList& params);
     QString param(const QString& name) const;
 
+    // Starts a transaction unless one is already open on the connection (the host's, say): the work then
+    // runs inside that one and ends it.
+    void startTransaction();
+    void commit();
+    // Never throws: it runs on failure paths, where the first error is the one to report.
+    void rollback();
+
     // Draws the next value of a sequence; draws are never undone by a rollback.
     qint64 nextSequenceValue(const QString& name);
 

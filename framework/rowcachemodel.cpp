@@ -111,6 +111,19 @@ QVariant RowCacheModel::value(int row, const QString& column) const {
     return m_contents.rows[row][requireColumn(column)];
 }
 
+void RowCacheModel::appendRow(const QVariantMap& values) {
+    if (!m_contents.open)
+        throw Error(QStringLiteral("A lista não está aberta."));
+    QVariantList row(m_contents.columns.size());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        row[requireColumn(it.key())] = it.value();
+    row[m_contents.selectionColumn] = 0;
+    const int position = int(m_contents.rows.size());
+    beginInsertRows({}, position, position);
+    m_contents.rows.push_back(std::move(row));
+    endInsertRows();
+}
+
 void RowCacheModel::setValue(int row, const QString& column, const QVariant& value) {
     const int index = requireColumn(column);
     m_contents.rows[row][index] = value;

@@ -61,6 +61,8 @@ public:
 
     QVariant value(int row, const QString& column) const;
     QVariant value(int row, int column) const { return m_contents.rows[row][column]; }
+    // Adds a row to the open copy only, after the others; columns the values do not name stay null.
+    void appendRow(const QVariantMap& values);
     // Posts a value into the local copy at once.
     void setValue(int row, const QString& column, const QVariant& value);
     RowValues rowValues(int row) const { return RowValues(*this, row); }

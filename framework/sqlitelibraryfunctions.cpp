@@ -61,3 +61,8 @@ void unregisterLibraryFunctions(QSqlDatabase& db) {
         sqlite3_create_function_v2(handle, function.name, function.arguments, SQLITE_UTF8, nullptr, nullptr,
                                    nullptr, nullptr, nullptr);
 }
+
+bool sqliteInTransaction(QSqlDatabase& db) {
+    sqlite3* handle = handleOf(db);
+    return handle && sqlite3_get_autocommit(handle) == 0;
+}

@@ -7,3 +7,6 @@ class QSqlDatabase;
 // so that nothing of the library stays behind on the host's connection.
 void registerLibraryFunctions(QSqlDatabase& db);
 void unregisterLibraryFunctions(QSqlDatabase& db);
+
+// True while a transaction is open on the SQLite connection, whoever opened it.
+bool sqliteInTransaction(QSqlDatabase& db);

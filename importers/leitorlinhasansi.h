@@ -4,11 +4,13 @@
 #include <QString>
 #include <optional>
 
-// Reads a router's text file one line at a time, decoding the workstation's ANSI code page
-// (windows-1252) into Unicode, so that a return file of any size never has to fit in memory.
+class AnsiCodePage;
+
+// Reads a router's text file one line at a time, decoding the workstation's ANSI code page into Unicode,
+// so that a return file of any size never has to fit in memory.
 class LeitorLinhasAnsi final {
 public:
-    explicit LeitorLinhasAnsi(QIODevice& arquivo) : m_arquivo(arquivo) {}
+    explicit LeitorLinhasAnsi(QIODevice& arquivo);
 
     // The next line without its CR LF or LF ending; none at the end of the file.
     std::optional<QString> proxima();
@@ -17,8 +19,6 @@ public:
 
 private:
     QIODevice& m_arquivo;
+    const AnsiCodePage& m_paginaCodigo;
     int m_numero = 0;
 };
-
-// The text of windows-1252 bytes, one character per byte.
-QString decodificaWindows1252(QByteArrayView bytes);

@@ -7,3 +7,7 @@
 // surrounding blanks ignored. A blank or non-numeric field is an Error naming the field and the line,
 // since importing a route with a guessed value would be worse than refusing the file.
 double numeroRetorno(QStringView campo, const QString& nomeCampo, int linha);
+
+// A whole-number field (an order, a loading order, a route): as numeroRetorno, and a number with a
+// fraction is an Error too, since no order or position has one.
+qint64 inteiroRetorno(QStringView campo, const QString& nomeCampo, int linha);

@@ -24,8 +24,8 @@ bool ehPolyline(const QString& linha) {
 
 } // namespace
 
-double ParadaPathFind::ordemCarregamento() const {
-    return numeroRetorno(ordemCarregamentoTexto, QStringLiteral("ordem de carregamento"), linha);
+qint64 ParadaPathFind::ordemCarregamento() const {
+    return inteiroRetorno(ordemCarregamentoTexto, QStringLiteral("ordem de carregamento"), linha);
 }
 
 QString polylinePathFind(const QString& linha) {
@@ -86,7 +86,7 @@ ParadaPathFind LeitorRetornoPathFind::leParada(const QString& linha) const {
     ParadaPathFind parada;
     parada.linha = m_linhas.numero();
     const auto pedido = [&](int inicio) {
-        return numeroRetorno(campo(linha, inicio, 15), QStringLiteral("número do pedido"), parada.linha);
+        return inteiroRetorno(campo(linha, inicio, 15), QStringLiteral("número do pedido"), parada.linha);
     };
     if (m_leiaute == LeiautePathFind::Padrao) {
         parada.placa = campo(linha, 8, 8);

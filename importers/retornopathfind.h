@@ -22,7 +22,7 @@ public:
 struct ParadaPathFind {
     int linha = 0;
     QString placa;
-    double numeroPedido = 0;
+    qint64 numeroPedido = 0;
     // Read only for an order that is accepted, so a rejected order's loading order never fails the file.
     QString ordemCarregamentoTexto;
     // Monitoring layout only.
@@ -30,7 +30,7 @@ struct ParadaPathFind {
     QString idRoute;
     QString pontoInteresse;
 
-    double ordemCarregamento() const;
+    qint64 ordemCarregamento() const;
 };
 
 // One route: its header line, the polyline of its last polyline line, and its stop lines in file order.

@@ -1,0 +1,46 @@
+#include "importacaoroadnet.h"
+
+#include "importacaoarquivo.h"
+#include "leitorlinhasansi.h"
+#include "retornoroadnet.h"
+#include "sessionservices.h"
+
+#include <QFile>
+
+TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas(RowCacheModel& parametros, QWidget* owner)
+    : TF_ImportacaoRotas(QStringLiteral("Importação Roadnet Inconsistências"), parametros,
+                         ImportacaoRotas::DestinoInconsistencias::Lista, owner) {
+    setObjectName(QStringLiteral("F_ImportacaoRoadnetRotas"));
+}
+
+qint64 TF_ImportacaoRoadnetRotas::processaRetorno(const QString& caminho, int codigoEmpresa) {
+    LimpaClausulaIn(1);
+    LimpaClausulaIn(2);
+    // Read through once before anything starts, so that an unreadable file stops here.
+    {
+        QFile arquivo(caminho);
+        abreArquivoRetorno(arquivo);
+        LeitorLinhasAnsi linhas(arquivo);
+        while (linhas.proxima()) {
+        }
+    }
+
+    ImportacaoRotas importacao(Roteirizador::Roadnet, *qryInconsistencias, destino());
+    const auto leRotas = [&](QIODevice& arquivo) -> std::optional<QString> {
+        LeitorLinhasAnsi linhas(arquivo);
+        qint64 rotaAnterior = 0;
+        while (const std::optional<QString> texto = linhas.proxima()) {
+            const LinhaRoadnet linha = leLinhaRoadnet(*texto, linhas.numero());
+            // Route 0 starts no manifest; the orders before any route fail for want of a vehicle.
+            if (linha.rota != rotaAnterior)
+                importacao.iniciaRomaneio(linha.placa, linha.distancia, 0);
+            rotaAnterior = linha.rota;
+            // A line may name another plate than its route's first line: its checks and row keep its own.
+            if (importacao.pedidoAceito(linha.placa, linha.pedido))
+                importacao.vinculaPedido(linha.pedido, linha.placa, linha.ordemCarregamento,
+                                         {{QStringLiteral("ORDEM_CARREGAMENTO"), linha.ordemCarregamento}});
+        }
+        return std::nullopt;
+    };
+    return importaArquivoRetorno(importacao, *qryInconsistencias, caminho, codigoEmpresa, fretePadrao(), leRotas);
+}

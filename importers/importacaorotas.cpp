@@ -1,0 +1,318 @@
+#include "importacaorotas.h"
+
+#include "datamodule.h"
+#include "errors.h"
+#include "rowcachemodel.h"
+#include "sessionservices.h"
+#include "sqlquery.h"
+
+namespace {
+
+// The scratch lists of an import.
+constexpr int chaveInconsistencias = 1;
+constexpr int chaveRomaneios = 2;
+constexpr int chavePedidosDaRota = 3;
+
+// The PathFind and Roadnet dialogs hold this much of a message.
+constexpr int larguraMensagemLista = 250;
+
+bool usaListaDaRota(Roteirizador roteirizador) {
+    return roteirizador != Roteirizador::Visilog;
+}
+
+} // namespace
+
+struct ImportacaoRotas::SituacaoPedido {
+    bool daEmpresa = false;
+    qint64 romaneio = 0;
+    QString situacao;
+};
+
+ImportacaoRotas::ImportacaoRotas(Roteirizador roteirizador, RowCacheModel& inconsistencias,
+                                 DestinoInconsistencias destino)
+    : m_database(Database1()), m_roteirizador(roteirizador), m_inconsistencias(inconsistencias),
+      m_destino(destino) {}
+
+ImportacaoRotas::~ImportacaoRotas() = default;
+
+QString ImportacaoRotas::sqlInconsistencias(DestinoInconsistencias destino) {
+    const QString descricao = destino == DestinoInconsistencias::Lista
+                                  ? QStringLiteral("SUBSTR(DESCRICAO_INCONSISTENCIA, 1, %1) DESCRICAO_INCONSISTENCIA")
+                                        .arg(larguraMensagemLista)
+                                  : QStringLiteral("DESCRICAO_INCONSISTENCIA");
+    return QStringLiteral("SELECT ID_INCONSISTENCIA, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, %1, CODIGO_EMPRESA, "
+                          "DATA_IMPORTACAO, PLACA FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS "
+                          "WHERE ID_INCONSISTENCIA IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = %2) "
+                          "ORDER BY SEQUENCIAL_PEDIDO")
+        .arg(descricao)
+        .arg(chaveInconsistencias);
+}
+
+SqlQuery& ImportacaoRotas::comando(const QString& sql) {
+    std::shared_ptr<SqlQuery>& comando = m_comandos[sql];
+    if (!comando) {
+        comando = std::make_shared<SqlQuery>(m_database);
+        comando->prepare(sql);
+    }
+    return *comando;
+}
+
+qint64 ImportacaoRotas::gravaRetorno(int codigoEmpresa, const QString& nomeArquivo, const QVariant& fretePadrao) {
+    m_codigoEmpresa = codigoEmpresa;
+    m_fretePadrao = fretePadrao.toString();
+    if (m_fretePadrao.isEmpty() && m_roteirizador != Roteirizador::Visilog)
+        m_fretePadrao = QStringLiteral("0");
+    m_usuario = UsuarioBanco();
+
+    m_idRetorno = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR"));
+    SqlQuery& retorno = comando(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, DATA_IMPORTACAO, "
+        "NOME_ARQUIVO, SITUACAO) VALUES (:ID, :EMPRESA, :DATA, :NOME, 'F')"));
+    retorno.bind(QStringLiteral("ID"), m_idRetorno);
+    retorno.bind(QStringLiteral("EMPRESA"), codigoEmpresa);
+    retorno.bind(QStringLiteral("DATA"), DataHoraServidor());
+    retorno.bind(QStringLiteral("NOME"), nomeArquivo);
+    retorno.exec();
+    return m_idRetorno;
+}
+
+void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, double valorPedagio) {
+    if (usaListaDaRota(m_roteirizador))
+        LimpaClausulaIn(chavePedidosDaRota);
+    m_romaneio = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO"));
+    m_veiculo = codigoVeiculo(placa, m_romaneio, m_codigoEmpresa);
+
+    // The columns each router's manifests differ in; the rest is the same for all.
+    QVariantMap colunas{
+        {QStringLiteral("SEQUENCIAL_ROMANEIO"), m_romaneio},
+        {QStringLiteral("CODIGO_EMPRESA"), m_codigoEmpresa},
+        {QStringLiteral("CODIGO_MODALIDADE_FRETE"), m_fretePadrao},
+        {QStringLiteral("USUARIO_VISTO"), m_usuario},
+    };
+    switch (m_roteirizador) {
+    case Roteirizador::PathFind:
+    case Roteirizador::Roadnet:
+        colunas.insert(QStringLiteral("TIPO_TRANSPORTE"), QStringLiteral("PR"));
+        colunas.insert(QStringLiteral("EXPEDIDO"), m_roteirizador == Roteirizador::Roadnet ? 1 : 0);
+        colunas.insert(QStringLiteral("FRETE"), QStringLiteral("E"));
+        colunas.insert(QStringLiteral("KM_FINAL"), kmFinal);
+        colunas.insert(QStringLiteral("VALOR_PEDAGIO"), m_roteirizador == Roteirizador::PathFind ? valorPedagio : 0.0);
+        colunas.insert(QStringLiteral("CODIGO_VEICULO"), m_veiculo > 0 ? QVariant(m_veiculo) : QVariant());
+        break;
+    case Roteirizador::Visilog: {
+        colunas.insert(QStringLiteral("TIPO_TRANSPORTE"), QStringLiteral("TE"));
+        colunas.insert(QStringLiteral("EXPEDIDO"), 0);
+        colunas.insert(QStringLiteral("KM_FINAL"), 0);
+        colunas.insert(QStringLiteral("CODIGO_VEICULO"), m_veiculo);
+        colunas.insert(QStringLiteral("PLACA_VEICULO"), placa);
+        // The carrier whose registration number is the vehicle owner's.
+        SqlQuery& transportadora = comando(QStringLiteral(
+            "SELECT T.SEQUENCIAL_TRANSPORTADORA FROM ZORVA_VEN.TRANSPORTADORA T "
+            "JOIN ZORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
+            "JOIN ZORVA_FRO.PROPRIETARIO PR ON PR.CNPJ_CPF = EN.CPF_CNPJ "
+            "JOIN ZORVA_FRO.EQUIPAMENTO E ON E.CODIGO_PROPRIETARIO = PR.CODIGO_PROPRIETARIO "
+            "WHERE E.CODIGO_EQUIPAMENTO = :VEICULO ORDER BY T.SEQUENCIAL_TRANSPORTADORA"));
+        transportadora.bind(QStringLiteral("VEICULO"), m_veiculo);
+        transportadora.exec();
+        if (transportadora.next())
+            colunas.insert(QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), transportadora.value(0));
+        transportadora.finish();
+        break;
+    }
+    }
+
+    const QString sysdate = m_database.dialect().sysdate();
+    QStringList nomes = colunas.keys();
+    QStringList valores;
+    for (const QString& nome : nomes)
+        valores << u':' + nome;
+    const QString zeros = QStringLiteral(
+        "EXPORTACAO LIBERADO VALOR_FRETE POSSUI_ROMANEIO_TRANSBORDO KM_INICIAL VALE SOBRA EM_EXPEDICAO "
+        "IMPRESSO_FATURAMENTO IMPRESSO_ESTOQUE NAO_POSSUI_BO NAO_POSSUI_CHEQUE PAGAR_DESCARGA PAGAR_ENTREGA "
+        "DESPESA_ADICIONAL_FRETE EXPEDICAO_PALM");
+    for (const QString& nome : zeros.split(u' ')) {
+        nomes << nome;
+        valores << (nome == QLatin1String("LIBERADO") ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    nomes << QStringLiteral("LOCAL_EXPEDICAO") << QStringLiteral("DATA") << QStringLiteral("DATA_SAIDA");
+    valores << QStringLiteral("'L'") << sysdate << sysdate;
+
+    SqlQuery& romaneio = comando(QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (%1) VALUES (%2)")
+                                     .arg(nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
+    romaneio.bindUsed(colunas);
+    romaneio.exec();
+
+    if (m_roteirizador == Roteirizador::PathFind)
+        InsereClausulaIn(chaveRomaneios, m_romaneio);
+}
+
+ImportacaoRotas::SituacaoPedido ImportacaoRotas::situacaoPedido(qint64 pedido) {
+    // One read serves the three checks: company, manifest (an existing one only) and situation.
+    SqlQuery& leitura = comando(QStringLiteral(
+        "SELECT R.SEQUENCIAL_ROMANEIO, P.SITUACAO FROM ZORVA_VEN.PEDIDO P "
+        "LEFT JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+        "WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO AND P.CODIGO_EMPRESA = :EMPRESA"));
+    leitura.bind(QStringLiteral("PEDIDO"), pedido);
+    leitura.bind(QStringLiteral("EMPRESA"), m_codigoEmpresa);
+    leitura.exec();
+    SituacaoPedido situacao;
+    if (leitura.next()) {
+        situacao.daEmpresa = true;
+        situacao.romaneio = leitura.value(0).toLongLong();
+        situacao.situacao = leitura.value(1).toString();
+    }
+    leitura.finish();
+    return situacao;
+}
+
+bool ImportacaoRotas::pedidoAceito(const QString& placa, qint64 pedido) {
+    const SituacaoPedido situacao = situacaoPedido(pedido);
+    if (pedidoNaoEhEmpresaCorrente(situacao, placa, pedido) || pedidoTemRomaneio(situacao, placa, pedido) ||
+        pedidoCancelado(situacao, placa, pedido)) {
+        ++m_falhas;
+        return false;
+    }
+    // The route's "Veículo não cadastrado." stands for its orders.
+    if (usaListaDaRota(m_roteirizador) && m_veiculo < 1) {
+        ++m_falhas;
+        return false;
+    }
+    return true;
+}
+
+bool ImportacaoRotas::pedidoNaoEhEmpresaCorrente(const SituacaoPedido& situacao, const QString& placa,
+                                                 qint64 pedido) {
+    if (situacao.daEmpresa)
+        return false;
+    limpaInconsistenciaPedido(m_romaneio, pedido);
+    registraInconsistencia(m_romaneio, pedido, placa, QStringLiteral("O pedido não é da empresa selecionada."));
+    return true;
+}
+
+bool ImportacaoRotas::pedidoTemRomaneio(const SituacaoPedido& situacao, const QString& placa, qint64 pedido) {
+    if (situacao.romaneio == 0)
+        return false;
+    limpaInconsistenciaPedido(m_romaneio, pedido);
+    registraInconsistencia(m_romaneio, pedido, placa,
+                           QStringLiteral("O pedido já está vinculado ao romaneio %1.").arg(situacao.romaneio));
+    return true;
+}
+
+bool ImportacaoRotas::pedidoCancelado(const SituacaoPedido& situacao, const QString& placa, qint64 pedido) {
+    if (situacao.situacao != QLatin1String("C") && situacao.situacao != QLatin1String("R"))
+        return false;
+    limpaInconsistenciaPedido(m_romaneio, pedido);
+    registraInconsistencia(m_romaneio, pedido, placa, QStringLiteral("O pedido está cancelado ou reprovado."));
+    return true;
+}
+
+void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const QVariant& ordemCarregamento,
+                                    const QVariantMap& colunasPedido) {
+    SqlQuery& linha = comando(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
+        "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO, "
+        "CODIGO_ROTA_VISILOG) VALUES (:ID, :RETORNO, :EMPRESA, :PLACA, :ORDEM, :PEDIDO, :ROTA_VISILOG)"));
+    linha.bind(QStringLiteral("ID"), ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO")));
+    linha.bind(QStringLiteral("RETORNO"), m_idRetorno);
+    linha.bind(QStringLiteral("EMPRESA"), m_codigoEmpresa);
+    linha.bind(QStringLiteral("PLACA"), placa);
+    linha.bind(QStringLiteral("ORDEM"), ordemCarregamento);
+    linha.bind(QStringLiteral("PEDIDO"), pedido);
+    linha.bind(QStringLiteral("ROTA_VISILOG"), colunasPedido.value(QStringLiteral("CODIGO_ROTA_VISILOG")));
+    linha.exec();
+
+    QString atribuicoes = QStringLiteral("SEQUENCIAL_ROMANEIO = :ROMANEIO, USUARIO_INCLUSAO_ROMANEIO = :USUARIO, "
+                                         "DATA_INCLUSAO_ROMANEIO = %1")
+                              .arg(m_database.dialect().sysdate());
+    QVariantMap valores{{QStringLiteral("ROMANEIO"), m_romaneio},
+                        {QStringLiteral("USUARIO"), m_usuario},
+                        {QStringLiteral("PEDIDO"), pedido}};
+    for (auto coluna = colunasPedido.cbegin(); coluna != colunasPedido.cend(); ++coluna) {
+        if (coluna.key() == QLatin1String("CODIGO_ROTA_VISILOG"))
+            continue;
+        atribuicoes += QStringLiteral(", %1 = :%1").arg(coluna.key());
+        valores.insert(coluna.key(), coluna.value());
+    }
+    SqlQuery& vinculo = comando(
+        QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET %1 WHERE SEQUENCIAL_PEDIDO = :PEDIDO").arg(atribuicoes));
+    vinculo.bindUsed(valores);
+    vinculo.exec();
+    if (vinculo.numRowsAffected() != 1)
+        throw Error(QStringLiteral("O pedido %1 não foi encontrado para vincular ao romaneio %2.")
+                        .arg(pedido)
+                        .arg(m_romaneio));
+
+    if (usaListaDaRota(m_roteirizador))
+        InsereClausulaIn(chavePedidosDaRota, pedido);
+}
+
+qint64 ImportacaoRotas::codigoVeiculo(const QString& placa, qint64 romaneio, int) {
+    // The company takes no part: a vehicle serves every company.
+    const qint64 codigo = equipamentoPorPlaca(m_database, m_roteirizador, placa);
+    if (codigo == 0)
+        registraInconsistencia(romaneio, 0, placa, QStringLiteral("Veículo não cadastrado."));
+    return codigo;
+}
+
+void ImportacaoRotas::limpaInconsistenciaPedido(qint64, qint64 pedido) {
+    SqlQuery& limpeza = comando(
+        QStringLiteral("DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS WHERE SEQUENCIAL_PEDIDO = :PEDIDO"));
+    limpeza.bind(QStringLiteral("PEDIDO"), pedido);
+    limpeza.exec();
+}
+
+void ImportacaoRotas::registraInconsistencia(qint64 romaneio, qint64 pedido, const QString& placa,
+                                             const QString& texto) {
+    const qint64 id = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON"));
+    const QVariantMap linha{
+        {QStringLiteral("ID_INCONSISTENCIA"), id},
+        {QStringLiteral("SEQUENCIAL_ROMANEIO"), romaneio},
+        {QStringLiteral("SEQUENCIAL_PEDIDO"), pedido},
+        {QStringLiteral("DESCRICAO_INCONSISTENCIA"), texto},
+        {QStringLiteral("CODIGO_EMPRESA"), m_codigoEmpresa},
+        {QStringLiteral("DATA_IMPORTACAO"), DataHoraServidor()},
+        {QStringLiteral("PLACA"), placa},
+    };
+    if (m_destino == DestinoInconsistencias::ListaETabela) {
+        SqlQuery& insercao = comando(QStringLiteral(
+            "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS (ID_INCONSISTENCIA, SEQUENCIAL_ROMANEIO, "
+            "SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, DATA_IMPORTACAO, PLACA) VALUES "
+            "(:ID_INCONSISTENCIA, :SEQUENCIAL_ROMANEIO, :SEQUENCIAL_PEDIDO, :DESCRICAO_INCONSISTENCIA, "
+            ":CODIGO_EMPRESA, :DATA_IMPORTACAO, :PLACA)"));
+        insercao.bindUsed(linha);
+        insercao.exec();
+    }
+    InsereClausulaIn(chaveInconsistencias, id);
+    if (m_destino == DestinoInconsistencias::Lista) {
+        QVariantMap naLista = linha;
+        naLista.insert(QStringLiteral("DESCRICAO_INCONSISTENCIA"), texto.left(larguraMensagemLista));
+        m_inconsistencias.appendRow(naLista);
+    }
+}
+
+void ImportacaoRotas::armazenaArquivo(const QByteArray& conteudo) {
+    SqlQuery arquivo(m_database);
+    arquivo.prepare(QStringLiteral(
+        "UPDATE ZORVA_VEN.RETORNO_ROTEIRIZADOR SET ARQUIVO = :ARQUIVO WHERE ID_RETORNO_ROTEIRIZADOR = :ID"));
+    arquivo.bind(QStringLiteral("ARQUIVO"), conteudo);
+    arquivo.bind(QStringLiteral("ID"), m_idRetorno);
+    arquivo.exec();
+}
+
+void ImportacaoRotas::AjustaOrdemPedidos() {
+    QList<qint64> romaneios;
+    SqlQuery lista(m_database);
+    lista.exec(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = %1").arg(chaveRomaneios));
+    while (lista.next())
+        romaneios << lista.value(0).toLongLong();
+    lista.finish();
+
+    SqlQuery ajuste(m_database);
+    ajuste.prepare(m_database.dialect().callProcedure(QStringLiteral("ZORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS"),
+                                                      QStringLiteral(":ROMANEIO")));
+    for (const qint64 romaneio : romaneios) {
+        ajuste.bind(QStringLiteral("ROMANEIO"), romaneio);
+        ajuste.exec();
+        ajuste.finish();
+    }
+}

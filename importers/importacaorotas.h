@@ -1,0 +1,99 @@
+#pragma once
+
+#include "placaveiculo.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+class RowCacheModel;
+class SqlQuery;
+class TDatabase;
+
+// The texts every route import shows.
+namespace mensagensImportacao {
+inline const QString sucesso = QStringLiteral("Arquivo importado com sucesso!");
+inline const QString inconsistencias = QStringLiteral(
+    "Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.");
+inline const QString falha = QStringLiteral("Não foi possível importar o arquivo. Ocorreu o seguinte erro: ");
+} // namespace mensagensImportacao
+
+// The rules every router's import follows: the return record, one manifest per route, the checks an order
+// must pass before it is linked to its route's manifest, the inconsistencies of those that do not, and the
+// final delivery sequence. One instance serves one import; all of it runs on the library's connection,
+// inside the import's transaction.
+class ImportacaoRotas final {
+public:
+    // Inconsistencies go to the in-memory list only (PathFind, Roadnet), each cut to its first 250
+    // characters, or are also written to the table at once (Visilog).
+    enum class DestinoInconsistencias { Lista, ListaETabela };
+
+    ImportacaoRotas(Roteirizador roteirizador, RowCacheModel& inconsistencias, DestinoInconsistencias destino);
+    ~ImportacaoRotas();
+
+    // The statement of the inconsistency list: this import's inconsistencies (scratch key 1) by order.
+    static QString sqlInconsistencias(DestinoInconsistencias destino);
+
+    // Appends and writes the return record; the company and the frete of its parameters serve the rest
+    // of the import.
+    qint64 gravaRetorno(int codigoEmpresa, const QString& nomeArquivo, const QVariant& fretePadrao);
+    qint64 idRetorno() const { return m_idRetorno; }
+    int codigoEmpresa() const { return m_codigoEmpresa; }
+
+    // Starts the manifest of a route: draws its number, resolves the vehicle and writes the row with the
+    // router's columns. The PathFind and Roadnet imports start a new scratch list of the route's orders
+    // first; PathFind registers the manifest for the final sequence adjustment.
+    void iniciaRomaneio(const QString& placa, double kmFinal, double valorPedagio);
+    qint64 romaneioAtual() const { return m_romaneio; }
+    qint64 veiculoAtual() const { return m_veiculo; }
+
+    // Runs the checks of an order, in their order, against the route's manifest; the first that fails
+    // records its inconsistency and counts it. The PathFind and Roadnet imports also refuse an order of a
+    // manifest without vehicle (the route's own record already says why).
+    bool pedidoAceito(const QString& placa, qint64 pedido);
+
+    // Links an accepted order to the route's manifest: its return-order row and the order's manifest
+    // columns, plus the router's own order columns (ORDEM_CARREGAMENTO, ROTA_MONITORAMENTO_*).
+    void vinculaPedido(qint64 pedido, const QString& placa, const QVariant& ordemCarregamento,
+                       const QVariantMap& colunasPedido = {});
+
+    // The vehicle code of an active vehicle with this plate; 0, with "Veículo não cadastrado." recorded
+    // for the manifest, when there is none.
+    qint64 codigoVeiculo(const QString& placa, qint64 romaneio, int codigoEmpresa);
+    // Forgets every earlier inconsistency of the order, of any import.
+    void limpaInconsistenciaPedido(qint64 romaneio, qint64 pedido);
+    void registraInconsistencia(qint64 romaneio, qint64 pedido, const QString& placa, const QString& texto);
+
+    // The import's inconsistency counter; the toll posting and the router's own checks add to it too.
+    int& falhas() { return m_falhas; }
+
+    // After the commit: the file's bytes into the return record, on their own.
+    void armazenaArquivo(const QByteArray& conteudo);
+    // After the commit: the final delivery sequence of each manifest of scratch key 2.
+    void AjustaOrdemPedidos();
+
+private:
+    struct SituacaoPedido;
+    SituacaoPedido situacaoPedido(qint64 pedido);
+    bool pedidoNaoEhEmpresaCorrente(const SituacaoPedido& situacao, const QString& placa, qint64 pedido);
+    bool pedidoTemRomaneio(const SituacaoPedido& situacao, const QString& placa, qint64 pedido);
+    bool pedidoCancelado(const SituacaoPedido& situacao, const QString& placa, qint64 pedido);
+    SqlQuery& comando(const QString& sql);
+
+    TDatabase& m_database;
+    Roteirizador m_roteirizador;
+    RowCacheModel& m_inconsistencias;
+    DestinoInconsistencias m_destino;
+    // Statements prepared once per import, by their text.
+    QHash<QString, std::shared_ptr<SqlQuery>> m_comandos;
+
+    qint64 m_idRetorno = 0;
+    int m_codigoEmpresa = 0;
+    QString m_fretePadrao;
+    QString m_usuario;
+    qint64 m_romaneio = 0;
+    qint64 m_veiculo = 0;
+    int m_falhas = 0;
+};

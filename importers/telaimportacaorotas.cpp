@@ -1,0 +1,54 @@
+#include "telaimportacaorotas.h"
+
+#include "datamodule.h"
+#include "exportagridexcel.h"
+#include "gridview.h"
+#include "handlerguard.h"
+#include "rowcachemodel.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+TF_ImportacaoRotas::TF_ImportacaoRotas(const QString& caption, RowCacheModel& parametros,
+                                       ImportacaoRotas::DestinoInconsistencias destino, QWidget* owner)
+    : TF_Single_Form5(owner), idTipoDespesaPedagio(0), m_parametros(parametros), m_destino(destino) {
+    setWindowTitle(caption);
+    resize(760, 420);
+
+    qryInconsistencias = new RowCacheModel(Database1(), this);
+    qryInconsistencias->setObjectName(QStringLiteral("qryInconsistencias"));
+    qryInconsistencias->setSql(ImportacaoRotas::sqlInconsistencias(destino));
+
+    cxGridPendentes = new GridView(this);
+    cxGridPendentes->setObjectName(QStringLiteral("cxGridPendentes"));
+    cxGridPendentes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGridPendentes->setRows(qryInconsistencias);
+    cxGridPendentes->setColumns({
+        {.field = QStringLiteral("SEQUENCIAL_PEDIDO"), .caption = QStringLiteral("Pedido"), .width = 90},
+        {.field = QStringLiteral("PLACA"), .caption = QStringLiteral("Placa"), .width = 90},
+        {.field = QStringLiteral("DESCRICAO_INCONSISTENCIA"), .caption = QStringLiteral("Mensagem"), .width = 520},
+    });
+
+    btnExportarExcel = new QToolButton(this);
+    btnExportarExcel->setObjectName(QStringLiteral("btnExportarExcel"));
+    btnExportarExcel->setText(QStringLiteral("XLS"));
+    btnExportarExcel->setToolTip(QStringLiteral("Exportar"));
+    btnExportarExcel->setMinimumSize(26, 26);
+    connect(btnExportarExcel, &QToolButton::clicked, this, [this] { guarded([this] { btnExportarExcelClick(); }); });
+
+    body()->addWidget(cxGridPendentes, 1);
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(btnExportarExcel);
+    rodape->addStretch();
+    body()->addLayout(rodape);
+}
+
+void TF_ImportacaoRotas::btnExportarExcelClick() {
+    ExportaGridExcel(*cxGridPendentes);
+}
+
+QVariant TF_ImportacaoRotas::fretePadrao() const {
+    if (!m_parametros.isOpen() || m_parametros.rowCount() == 0)
+        return {};
+    return m_parametros.value(std::max(m_parametros.currentRow(), 0), QStringLiteral("FRETE_PADRAO"));
+}
