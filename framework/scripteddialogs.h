@@ -27,6 +27,7 @@ public:
     void chooseFile(const QString& path) { m_files.push_back(path); }
 
     const QList<Message>& messages() const { return m_messages; }
+    void clearMessages() { m_messages.clear(); }
     QStringList texts() const;
     const QList<FileRequest>& fileRequests() const { return m_fileRequests; }
 

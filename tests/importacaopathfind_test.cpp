@@ -4,7 +4,14 @@
 #include "librarysettings.h"
 #include "sessionservices.h"
 
+#include "gridproxymodel.h"
+#include "gridview.h"
+#include "workbookreader.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +108,243 @@ TEST_P(ImportacaoPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingO
     // The manifests stay listed for the sequence adjustment after the commit.
     EXPECT_EQ(linhas(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 2 ORDER BY 1")),
               (QStringList{r1, r2}));
+}
+
+TEST_P(ImportacaoPathFind, EachFailedCheckIsListedAndNothingOfTheImportRemains) {
+    const QString antes = tabelas();
+    const qint64 romaneio = proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")) + 1;
+    const QString placa = QStringLiteral("ABC-1234");
+    const qint64 resultado = importa(arquivoTexto({
+        cabecalhoPathFind(placa, 8, QStringLiteral("50"), QStringLiteral("0")),
+        // A refused order's loading order is never read, so a blank one does not fail the file.
+        paradaPathFind(placa, QStringLiteral(""), QStringLiteral("999")),
+        paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("201")),
+        paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("160")),
+        paradaPathFind(placa, QStringLiteral("3"), QStringLiteral("150")),
+        paradaPathFind(placa, QStringLiteral("4"), QStringLiteral("151")),
+        paradaPathFind(placa, QStringLiteral("5"), QStringLiteral("101")),
+        paradaPathFind(placa, QStringLiteral("6"), QStringLiteral("101")),
+        paradaPathFind(placa, QStringLiteral("7"), QStringLiteral("102")),
+    }));
+
+    EXPECT_EQ(resultado, 0);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_EQ(dialogs().messages()[0].text, comInconsistencias);
+    EXPECT_EQ(dialogs().messages()[0].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(lista(), (QStringList{
+                           QStringLiteral("999|ABC-1234|O pedido não é da empresa selecionada."),
+                           QStringLiteral("201|ABC-1234|O pedido não é da empresa selecionada."),
+                           QStringLiteral("160|ABC-1234|O pedido já está vinculado ao romaneio 900."),
+                           QStringLiteral("150|ABC-1234|O pedido está cancelado ou reprovado."),
+                           QStringLiteral("151|ABC-1234|O pedido está cancelado ou reprovado."),
+                           QStringLiteral("101|ABC-1234|O pedido já está vinculado ao romaneio %1.").arg(romaneio),
+                       }));
+    // The earlier inconsistency rows of the refused orders are back too.
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_GT(proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")), romaneio);
+}
+
+TEST_P(ImportacaoPathFind, AnUnknownVehicleRefusesItsRouteOrdersAndIsListedOncePerLookUp) {
+    struct Case {
+        qint64 tipoPedagio;
+        int linhasVeiculo;
+    };
+    // With the toll posted, the vehicle is looked up a second time.
+    for (const Case c : {Case{0, 1}, Case{40, 2}}) {
+        const QString antes = tabelas();
+        const qint64 resultado = importa(
+            arquivoTexto({
+                cabecalhoPathFind(QStringLiteral("ZZZ-9999"), 2, QStringLiteral("80"), QStringLiteral("12.5")),
+                paradaPathFind(QStringLiteral("ZZZ-9999"), QStringLiteral("1"), QStringLiteral("101")),
+                paradaPathFind(QStringLiteral("ZZZ-9999"), QStringLiteral("2"), QStringLiteral("102")),
+            }),
+            c.tipoPedagio);
+        EXPECT_EQ(resultado, 0) << c.tipoPedagio;
+        QStringList esperadas;
+        for (int i = 0; i < c.linhasVeiculo; ++i)
+            esperadas << QStringLiteral("0|ZZZ-9999|Veículo não cadastrado.");
+        EXPECT_EQ(lista(), esperadas) << c.tipoPedagio;
+        EXPECT_EQ(tabelas(), antes) << c.tipoPedagio;
+    }
+}
+
+TEST_P(ImportacaoPathFind, AnUnknownVehicleWithoutOrdersGivesAManifestWithoutVehicle) {
+    const qint64 id = importa(arquivoTexto({
+        cabecalhoPathFind(QStringLiteral("ZZZ-9999"), 0, QStringLiteral("0"), QStringLiteral("0")),
+        cabecalhoPathFind(QStringLiteral("ABC-1234"), 1, QStringLiteral("5"), QStringLiteral("0")),
+        paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("101")),
+    }));
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(dialogs().texts(), QStringList{sucesso});
+    // Listed, but the list is shown only when an import ends with inconsistencies.
+    EXPECT_EQ(lista(), QStringList{QStringLiteral("0|ZZZ-9999|Veículo não cadastrado.")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT CODIGO_VEICULO FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900 "
+                                    "ORDER BY SEQUENCIAL_ROMANEIO")),
+              (QStringList{QString(), QStringLiteral("7")}));
+}
+
+TEST_P(ImportacaoPathFind, AFirstLineThatIsNotA90CharacterHeaderIsRefused) {
+    const QString naoImportado = QStringLiteral("Não foi possível importar o arquivo!\r");
+    const QString tamanho =
+        naoImportado + QStringLiteral("O arquivo selecionado não é válido. Cabeçalho com tamanho diferente de 90");
+    const QString naoRetorno = naoImportado + QStringLiteral("O arquivo selecionado não é um arquivo de retorno. "
+                                                             "Cabeçalho não inicia como HEADER");
+    const QString cabecalho = cabecalhoPathFind(QStringLiteral("ABC-1234"), 1, QStringLiteral("5"), QStringLiteral("0"));
+    struct Case {
+        QString primeiraLinha;
+        QString informacao;
+    };
+    const Case cases[] = {
+        {cabecalho.left(89), tamanho},
+        {cabecalho + u' ', tamanho},
+        {QString(), tamanho},
+        {QStringLiteral("CABECA ") + cabecalho.mid(7), naoRetorno},
+        {QStringLiteral("HEADEX ") + cabecalho.mid(7), naoRetorno},
+    };
+    const QString antes = tabelas();
+    for (const Case& c : cases) {
+        dialogs().clearMessages();
+        const qint64 resultado = importa(arquivoTexto({
+            c.primeiraLinha,
+            paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("101")),
+        }));
+        EXPECT_EQ(resultado, -1) << c.primeiraLinha.toStdString();
+        ASSERT_EQ(dialogs().messages().size(), 2) << c.primeiraLinha.toStdString();
+        EXPECT_EQ(dialogs().messages()[0].text, c.informacao);
+        EXPECT_EQ(dialogs().messages()[0].icon, Dialogs::Icon::Information);
+        EXPECT_EQ(dialogs().messages()[1].text, falhou + QStringLiteral("Operation aborted"));
+        EXPECT_EQ(dialogs().messages()[1].icon, Dialogs::Icon::Error);
+        EXPECT_EQ(tabelas(), antes) << c.primeiraLinha.toStdString();
+    }
+}
+
+TEST_P(ImportacaoPathFind, ABlankOrNonNumericNumberFailsTheWholeImport) {
+    const QString placa = QStringLiteral("ABC-1234");
+    const QString cabecalho = cabecalhoPathFind(placa, 2, QStringLiteral("40"), QStringLiteral("0"));
+    const QString parada = paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101"));
+    struct Case {
+        QStringList linhas;
+        QString erro;
+    };
+    const Case cases[] = {
+        {{cabecalhoPathFind(placa, 2, QStringLiteral("40"), QString()), parada},
+         QStringLiteral("Linha 1: o campo valor do pedágio está em branco.")},
+        {{cabecalhoPathFind(placa, 2, QStringLiteral("40,5"), QStringLiteral("0")), parada},
+         QStringLiteral("Linha 1: o campo distância da rota não é um número válido (\"40,5\").")},
+        {{cabecalho, parada, paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("A102"))},
+         QStringLiteral("Linha 3: o campo número do pedido não é um número válido (\"A102\").")},
+        {{cabecalho, parada, paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("102.5"))},
+         QStringLiteral("Linha 3: o campo número do pedido não é um número inteiro (\"102.5\").")},
+        // An accepted order needs its loading order.
+        {{cabecalho, parada, paradaPathFind(placa, QStringLiteral(""), QStringLiteral("102"))},
+         QStringLiteral("Linha 3: o campo ordem de carregamento está em branco.")},
+    };
+    const QString antes = tabelas();
+    for (const Case& c : cases) {
+        dialogs().clearMessages();
+        EXPECT_EQ(importa(arquivoTexto(c.linhas)), -1) << c.erro.toStdString();
+        EXPECT_EQ(dialogs().texts(), QStringList{falhou + c.erro});
+        EXPECT_EQ(tabelas(), antes) << c.erro.toStdString();
+    }
+}
+
+TEST_P(ImportacaoPathFind, ADatabaseFailureHalfWayLeavesEveryTableAsItWas) {
+    // The third return-order row will collide with an existing key.
+    const qint64 livre = proximoValor(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO"));
+    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
+                               "ID_RETORNO_ROTEIRIZADOR, SEQUENCIAL_PEDIDO) VALUES (%1, 1, 1)")
+                    .arg(livre + 3));
+    const QString antes = tabelas();
+    const QString placa = QStringLiteral("ABC-1234");
+    const qint64 resultado = importa(arquivoTexto({
+        cabecalhoPathFind(placa, 3, QStringLiteral("40"), QStringLiteral("0")),
+        paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101")),
+        paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("102")),
+        paradaPathFind(placa, QStringLiteral("3"), QStringLiteral("103")),
+        paradaPathFind(placa, QStringLiteral("4"), QStringLiteral("104")),
+    }));
+    EXPECT_EQ(resultado, -1);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages()[0].text.startsWith(falhou));
+    EXPECT_GT(dialogs().messages()[0].text.size(), falhou.size());
+    EXPECT_EQ(dialogs().messages()[0].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(tabelas(), antes);
+}
+
+TEST_P(ImportacaoPathFind, TheMonitoringFileGivesTheOrdersTheirPlatformRoute) {
+    const qint64 id = importa(arquivoTexto({
+                                  cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("30"),
+                                                    QStringLiteral("0")),
+                                  paradaMonitoramento(QStringLiteral("R01"), QStringLiteral("ROTA-77"),
+                                                      QStringLiteral("ABC-1234"), QStringLiteral("2"),
+                                                      QStringLiteral("101"), QStringLiteral("POI-1")),
+                                  paradaMonitoramento(QStringLiteral("R02"), QStringLiteral("ROTA-77"),
+                                                      QStringLiteral("ABC-1234"), QStringLiteral("1"),
+                                                      QStringLiteral("102"), QStringLiteral("POI-2")),
+                              }),
+                              0, true);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, ROTA_MONITORAMENTO_ID, ROTA_MONITORAMENTO_CODIGO, "
+                                    "ROTA_MONITORAMENTO_POI, SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO "
+                                    "WHERE SEQUENCIAL_PEDIDO IN (101, 102) ORDER BY 1")),
+              (QStringList{QStringLiteral("101|ROTA-77|R01|POI-1|1"), QStringLiteral("102|ROTA-77|R02|POI-2|2")}));
+}
+
+TEST_P(ImportacaoPathFind, EveryStopLineOfTheMonitoringFileMustCarryTheFirstRouteId) {
+    const auto parada = [](const char* idRoute, const char* pedido) {
+        return paradaMonitoramento(QStringLiteral("R01"), QString::fromLatin1(idRoute), QStringLiteral("ABC-1234"),
+                                   QStringLiteral("1"), QString::fromLatin1(pedido), QStringLiteral("POI"));
+    };
+    const QString cabecalho = cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("30"), QStringLiteral("0"));
+    const QString segundo = cabecalhoPathFind(QStringLiteral("DEF 5678"), 2, QStringLiteral("30"), QStringLiteral("0"));
+    struct Case {
+        QStringList linhas;
+        qint64 resultado;
+        QString mensagem;
+    };
+    const Case cases[] = {
+        // The file ends on a stop line of the other route: no dialog, only the warning.
+        {{cabecalho, parada("A", "101"), segundo, parada("B", "102"), parada("B", "103")},
+         -1,
+         QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute.")},
+        // It ends on a matching one: the usual dialog, which lists nothing for the mismatch.
+        {{cabecalho, parada("A", "101"), segundo, parada("B", "102"), parada("A", "103")}, 0, comInconsistencias},
+    };
+    const QString antes = tabelas();
+    for (const Case& c : cases) {
+        dialogs().clearMessages();
+        EXPECT_EQ(importa(arquivoTexto(c.linhas), 0, true), c.resultado);
+        ASSERT_EQ(dialogs().messages().size(), 1);
+        EXPECT_EQ(dialogs().messages()[0].text, c.mensagem);
+        EXPECT_EQ(dialogs().messages()[0].icon, Dialogs::Icon::Error);
+        EXPECT_TRUE(lista().isEmpty());
+        EXPECT_EQ(tabelas(), antes);
+    }
+}
+
+TEST_P(ImportacaoPathFind, TheInconsistencyDialogListsAndExportsTheRefusedOrders) {
+    EXPECT_EQ(importa(arquivoTexto({
+                  cabecalhoPathFind(QStringLiteral("ABC-1234"), 1, QStringLiteral("5"), QStringLiteral("0")),
+                  paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("150")),
+              })),
+              0);
+    EXPECT_EQ(m_tela->windowTitle(), QStringLiteral("Importação Pathfind Inconsistências"));
+    QStringList titulos;
+    for (const int coluna : m_tela->cxGridPendentes->visibleColumns())
+        titulos << m_tela->cxGridPendentes->proxy().headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Pedido"), QStringLiteral("Placa"), QStringLiteral("Mensagem")}));
+    EXPECT_EQ(m_tela->btnExportarExcel->toolTip(), QStringLiteral("Exportar"));
+
+    const QString planilha = QDir(QFileInfo(arquivo({})).path()).filePath(QStringLiteral("inconsistencias.xlsx"));
+    dialogs().chooseFile(planilha);
+    m_tela->btnExportarExcel->click();
+    const ReadWorkbook lida = readWorkbook(planilha);
+    ASSERT_TRUE(lida.ok) << lida.error.toStdString();
+    ASSERT_EQ(lida.rows.size(), 2);
+    EXPECT_EQ(lida.cell(0, 2).value.toString(), QStringLiteral("Mensagem"));
+    EXPECT_EQ(lida.cell(1, 0).value.toDouble(), 150.0);
+    EXPECT_EQ(lida.cell(1, 1).value.toString(), QStringLiteral("ABC-1234"));
+    EXPECT_EQ(lida.cell(1, 2).value.toString(), QStringLiteral("O pedido está cancelado ou reprovado."));
 }
 
 INSTANTIATE_FOR_BOTH_BACKENDS(ImportacaoPathFind);
