@@ -32,8 +32,8 @@ void ImportacaoTest::SetUp() {
              QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (900, 1)"),
              QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS (ID_INCONSISTENCIA, "
                             "SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, "
-                            "DATA_IMPORTACAO, PLACA) VALUES (1, 800, 201, 'antiga', 2, %1, 'XYZ'), "
-                            "(2, 800, 150, 'antiga', 1, %1, 'XYZ')")
+                            "DATA_IMPORTACAO, PLACA) VALUES (1001, 800, 201, 'antiga', 2, %1, 'XYZ'), "
+                            "(1002, 800, 150, 'antiga', 1, %1, 'XYZ')")
                  .arg(agora),
              QStringLiteral("INSERT INTO ZORVA_FRO.TIPO_DESPESA (SEQUENCIAL_TIPO_DESPESA, DESCRICAO, ID_GRUPO_DESPESA, "
                             "NECESSITA_APROVACAO) VALUES (40, 'PEDAGIO', 4, 1)"),
