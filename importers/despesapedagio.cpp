@@ -27,7 +27,8 @@ QVariant lancamentoDoRomaneio(TDatabase& database, qint64 romaneio) {
 
 } // namespace
 
-void lancaDespesaPedagio(ImportacaoRotas& importacao, qint64 idTipoDespesaPedagio, const DespesaPedagio& despesa) {
+void lancaDespesaPedagio(ImportacaoRotas& importacao, qint64 idTipoDespesaPedagio,
+                         const DespesaPedagio& despesa) {
     TDatabase& database = Database1();
     const auto registra = [&](const QString& texto) {
         importacao.registraInconsistencia(despesa.romaneio, 0, despesa.placa, texto);
@@ -35,7 +36,9 @@ void lancaDespesaPedagio(ImportacaoRotas& importacao, qint64 idTipoDespesaPedagi
     };
 
     const QVariant categoria = primeiroValor(
-        database, QStringLiteral("SELECT ID_CATEGORIA_VIAGEM FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"),
+        database,
+        QStringLiteral(
+            "SELECT ID_CATEGORIA_VIAGEM FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"),
         {{QStringLiteral("EMPRESA"), despesa.codigoEmpresa}});
     if (categoria.isNull())
         registra(QStringLiteral("Não foi configurado a Categoria de Viagem no Parametros de Vendas."));
@@ -66,7 +69,8 @@ void lancaDespesaPedagio(ImportacaoRotas& importacao, qint64 idTipoDespesaPedagi
     if (!lancamento.isNull()) {
         SqlQuery atualizacao(database);
         atualizacao.prepare(QStringLiteral(
-            "UPDATE ZORVA_FRO.LANCAMENTO_DESPESA SET CODIGO_EQUIPAMENTO = :VEICULO, KM_INICIAL = :KM_INICIAL, "
+            "UPDATE ZORVA_FRO.LANCAMENTO_DESPESA SET CODIGO_EQUIPAMENTO = :VEICULO, KM_INICIAL = "
+            ":KM_INICIAL, "
             "KM_FINAL = :KM_FINAL, DATA_FINAL_VIAGEM = :DATA_FINAL_VIAGEM, QUANTIDADE_ENTREGA = :ENTREGAS "
             "WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO"));
         atualizacao.bindUsed(viagem);
@@ -76,13 +80,17 @@ void lancaDespesaPedagio(ImportacaoRotas& importacao, qint64 idTipoDespesaPedagi
             SqlQuery insercao(database);
             insercao.prepare(QStringLiteral(
                 "INSERT INTO ZORVA_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, CODIGO_EQUIPAMENTO, "
-                "CODIGO_PROPRIETARIO, DATA_VIAGEM, DATA_FINAL_VIAGEM, QUANTIDADE_ENTREGA, KM_INICIAL, KM_FINAL, "
+                "CODIGO_PROPRIETARIO, DATA_VIAGEM, DATA_FINAL_VIAGEM, QUANTIDADE_ENTREGA, KM_INICIAL, "
+                "KM_FINAL, "
                 "SEQUENCIAL_ROMANEIO, ID_CATEGORIA_VIAGEM) VALUES (:CONTROLE, :VEICULO, :PROPRIETARIO, "
-                ":DATA_VIAGEM, :DATA_FINAL_VIAGEM, :ENTREGAS, :KM_INICIAL, :KM_FINAL, :ROMANEIO, :CATEGORIA)"));
+                ":DATA_VIAGEM, :DATA_FINAL_VIAGEM, :ENTREGAS, :KM_INICIAL, :KM_FINAL, :ROMANEIO, "
+                ":CATEGORIA)"));
             insercao.bindUsed(viagem);
-            insercao.bind(QStringLiteral("CONTROLE"), ProximoSequencial(QStringLiteral("ZORVA_FRO.SQ_LANCAMENTO_DESPESA")));
+            insercao.bind(QStringLiteral("CONTROLE"),
+                          ProximoSequencial(QStringLiteral("ZORVA_FRO.SQ_LANCAMENTO_DESPESA")));
             insercao.bind(QStringLiteral("PROPRIETARIO"),
-                          PesquisaValor(QStringLiteral("ZORVA_FRO.EQUIPAMENTO"), QStringLiteral("CODIGO_PROPRIETARIO"),
+                          PesquisaValor(QStringLiteral("ZORVA_FRO.EQUIPAMENTO"),
+                                        QStringLiteral("CODIGO_PROPRIETARIO"),
                                         QStringLiteral("CODIGO_EQUIPAMENTO"), QString(), despesa.veiculo));
             insercao.exec();
         });
@@ -91,13 +99,13 @@ void lancaDespesaPedagio(ImportacaoRotas& importacao, qint64 idTipoDespesaPedagi
         lancamento = lancamentoDoRomaneio(database, despesa.romaneio);
     }
 
-    const QVariant fornecedor = primeiroValor(
-        database,
-        QStringLiteral("SELECT F.CODIGO_FORNECEDOR FROM ZORVA_MAT.FORNECEDOR F "
-                       "JOIN ZORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE "
-                       "JOIN ZORVA_FIS.EMPRESA EM ON EM.CGC = EN.CPF_CNPJ "
-                       "WHERE EM.CODIGO_EMPRESA = :EMPRESA ORDER BY F.CODIGO_FORNECEDOR"),
-        {{QStringLiteral("EMPRESA"), despesa.codigoEmpresa}});
+    const QVariant fornecedor =
+        primeiroValor(database,
+                      QStringLiteral("SELECT F.CODIGO_FORNECEDOR FROM ZORVA_MAT.FORNECEDOR F "
+                                     "JOIN ZORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE "
+                                     "JOIN ZORVA_FIS.EMPRESA EM ON EM.CGC = EN.CPF_CNPJ "
+                                     "WHERE EM.CODIGO_EMPRESA = :EMPRESA ORDER BY F.CODIGO_FORNECEDOR"),
+                      {{QStringLiteral("EMPRESA"), despesa.codigoEmpresa}});
     if (fornecedor.isNull())
         registra(QStringLiteral("Não Existe nenhuma Fornecedor vinculados a Empresa."));
 
@@ -108,30 +116,35 @@ void lancaDespesaPedagio(ImportacaoRotas& importacao, qint64 idTipoDespesaPedagi
         {QStringLiteral("VALOR"), despesa.valorPedagio},
         {QStringLiteral("GRUPO"), grupoDespesa},
         {QStringLiteral("FORNECEDOR"), fornecedor},
-        {QStringLiteral("APROVACAO"), necessitaAprovacao.toInt() == 1 ? QStringLiteral("P") : QStringLiteral("A")},
+        {QStringLiteral("APROVACAO"),
+         necessitaAprovacao.toInt() == 1 ? QStringLiteral("P") : QStringLiteral("A")},
     };
     const SqlDialect& dialeto = database.dialect();
     const std::optional<QString> erro = emSavepoint(database, [&] {
         SqlQuery atualizacao(database);
-        atualizacao.prepare(QStringLiteral(
-            "UPDATE ZORVA_FRO.ITEM_LANCAMENTO_DESPESA SET DATA_OCORRENCIA = :DATA_OCORRENCIA, VALOR_DESPESA = :VALOR, "
-            "ID_GRUPO_DESPESA = :GRUPO, ORIGEM = 'A', CODIGO_FORNECEDOR = :FORNECEDOR, "
-            "SITUACAO_APROVACAO = :APROVACAO, DATA_CRIACAO = %1, USUARIO_CRIACAO = %2 "
-            "WHERE SEQUENCIAL_CONTROLE = :CONTROLE AND SEQUENCIAL_TIPO_DESPESA = :TIPO")
-                                .arg(dialeto.sysdate(), dialeto.user()));
+        atualizacao.prepare(
+            QStringLiteral("UPDATE ZORVA_FRO.ITEM_LANCAMENTO_DESPESA SET DATA_OCORRENCIA = :DATA_OCORRENCIA, "
+                           "VALOR_DESPESA = :VALOR, "
+                           "ID_GRUPO_DESPESA = :GRUPO, ORIGEM = 'A', CODIGO_FORNECEDOR = :FORNECEDOR, "
+                           "SITUACAO_APROVACAO = :APROVACAO, DATA_CRIACAO = %1, USUARIO_CRIACAO = %2 "
+                           "WHERE SEQUENCIAL_CONTROLE = :CONTROLE AND SEQUENCIAL_TIPO_DESPESA = :TIPO")
+                .arg(dialeto.sysdate(), dialeto.user()));
         atualizacao.bindUsed(item);
         atualizacao.exec();
         if (atualizacao.numRowsAffected() > 0)
             return;
         SqlQuery insercao(database);
-        insercao.prepare(QStringLiteral(
-            "INSERT INTO ZORVA_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, SEQUENCIAL_CONTROLE, "
-            "SEQUENCIAL_TIPO_DESPESA, DATA_OCORRENCIA, VALOR_DESPESA, ID_GRUPO_DESPESA, ORIGEM, CODIGO_FORNECEDOR, "
-            "SITUACAO_APROVACAO, DATA_CRIACAO, USUARIO_CRIACAO) VALUES (:ITEM, :CONTROLE, :TIPO, :DATA_OCORRENCIA, "
-            ":VALOR, :GRUPO, 'A', :FORNECEDOR, :APROVACAO, %1, %2)")
+        insercao.prepare(QStringLiteral("INSERT INTO ZORVA_FRO.ITEM_LANCAMENTO_DESPESA "
+                                        "(SEQUENCIAL_ITEM_LANCAMENTO, SEQUENCIAL_CONTROLE, "
+                                        "SEQUENCIAL_TIPO_DESPESA, DATA_OCORRENCIA, VALOR_DESPESA, "
+                                        "ID_GRUPO_DESPESA, ORIGEM, CODIGO_FORNECEDOR, "
+                                        "SITUACAO_APROVACAO, DATA_CRIACAO, USUARIO_CRIACAO) VALUES (:ITEM, "
+                                        ":CONTROLE, :TIPO, :DATA_OCORRENCIA, "
+                                        ":VALOR, :GRUPO, 'A', :FORNECEDOR, :APROVACAO, %1, %2)")
                              .arg(dialeto.sysdate(), dialeto.user()));
         insercao.bindUsed(item);
-        insercao.bind(QStringLiteral("ITEM"), ProximoSequencial(QStringLiteral("ZORVA_FRO.SQ_ITEM_LANCAMENTO_DESPESA")));
+        insercao.bind(QStringLiteral("ITEM"),
+                      ProximoSequencial(QStringLiteral("ZORVA_FRO.SQ_ITEM_LANCAMENTO_DESPESA")));
         insercao.exec();
     });
     if (erro)

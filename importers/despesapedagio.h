@@ -23,4 +23,5 @@ struct DespesaPedagio {
 // manifest has one, else inserted) and its toll item (updated, else inserted). What stops the posting is
 // recorded as an inconsistency of the route and counted, so the import lists it with the rest; only a
 // failed update of an existing header fails the import.
-void lancaDespesaPedagio(ImportacaoRotas& importacao, qint64 idTipoDespesaPedagio, const DespesaPedagio& despesa);
+void lancaDespesaPedagio(ImportacaoRotas& importacao, qint64 idTipoDespesaPedagio,
+                         const DespesaPedagio& despesa);

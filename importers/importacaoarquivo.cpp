@@ -31,8 +31,9 @@ void abreArquivoRetorno(QFile& arquivo) {
                         .arg(arquivo.fileName(), arquivo.errorString()));
 }
 
-qint64 importaArquivoRetorno(ImportacaoRotas& importacao, RowCacheModel& inconsistencias, const QString& caminho,
-                             int codigoEmpresa, const QVariant& fretePadrao, const LeituraRotas& leRotas) {
+qint64 importaArquivoRetorno(ImportacaoRotas& importacao, RowCacheModel& inconsistencias,
+                             const QString& caminho, int codigoEmpresa, const QVariant& fretePadrao,
+                             const LeituraRotas& leRotas) {
     TDatabase& database = Database1();
     LibrarySettings& formato = librarySettings();
     bool emTransacao = false;

@@ -19,8 +19,9 @@ using LeituraRotas = std::function<std::optional<QString>(QIODevice& arquivo)>;
 // list holds them), any error too (its message, result -1). A clean import is committed, then the file
 // is stored with its record and the manifests get their final delivery sequence (result: the return id).
 // The library's decimal separator is "." while the file is read and "," afterwards.
-qint64 importaArquivoRetorno(ImportacaoRotas& importacao, RowCacheModel& inconsistencias, const QString& caminho,
-                             int codigoEmpresa, const QVariant& fretePadrao, const LeituraRotas& leRotas);
+qint64 importaArquivoRetorno(ImportacaoRotas& importacao, RowCacheModel& inconsistencias,
+                             const QString& caminho, int codigoEmpresa, const QVariant& fretePadrao,
+                             const LeituraRotas& leRotas);
 
 // Opens a return file for reading, or fails saying which file could not be opened and why.
 void abreArquivoRetorno(QFile& arquivo);

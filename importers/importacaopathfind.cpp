@@ -10,8 +10,8 @@ namespace {
 
 void gravaPolyline(qint64 romaneio, const QString& polyline) {
     SqlQuery atualizacao(Database1());
-    atualizacao.prepare(QStringLiteral(
-        "UPDATE ZORVA_VEN.ROMANEIO SET POLYLINE_ROTEIRIZADOR = :POLYLINE WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO"));
+    atualizacao.prepare(QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET POLYLINE_ROTEIRIZADOR = :POLYLINE "
+                                       "WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO"));
     atualizacao.bind(QStringLiteral("POLYLINE"), polyline);
     atualizacao.bind(QStringLiteral("ROMANEIO"), romaneio);
     atualizacao.exec();
@@ -33,7 +33,8 @@ qint64 TF_ImportacaoPathFindRotas::processaRetorno14_6(const QString& caminho, i
     return importa(caminho, codigoEmpresa, LeiautePathFind::Monitoramento);
 }
 
-qint64 TF_ImportacaoPathFindRotas::importa(const QString& caminho, int codigoEmpresa, LeiautePathFind leiaute) {
+qint64 TF_ImportacaoPathFindRotas::importa(const QString& caminho, int codigoEmpresa,
+                                           LeiautePathFind leiaute) {
     ImportacaoRotas importacao(Roteirizador::PathFind, *qryInconsistencias, destino());
     const qint64 tipoPedagio = tipoDespesaPedagio();
     const bool monitoramento = leiaute == LeiautePathFind::Monitoramento;
@@ -48,17 +49,18 @@ qint64 TF_ImportacaoPathFindRotas::importa(const QString& caminho, int codigoEmp
             const qint64 romaneio = importacao.romaneioAtual();
             if (tipoPedagio > 0 && rota->valorPedagio > 0) {
                 const QDateTime hoje(DataHoraServidor().date(), QTime(0, 0));
-                lancaDespesaPedagio(importacao, tipoPedagio,
-                                    {.placa = rota->placa,
-                                     .romaneio = romaneio,
-                                     .veiculo = importacao.codigoVeiculo(rota->placa, romaneio, codigoEmpresa),
-                                     .codigoEmpresa = codigoEmpresa,
-                                     .kmInicial = 0,
-                                     .kmFinal = rota->distancia,
-                                     .quantidadeEntregas = rota->quantidadeEntregas,
-                                     .valorPedagio = rota->valorPedagio,
-                                     .dataViagem = hoje,
-                                     .dataFinalViagem = hoje});
+                lancaDespesaPedagio(
+                    importacao, tipoPedagio,
+                    {.placa = rota->placa,
+                     .romaneio = romaneio,
+                     .veiculo = importacao.codigoVeiculo(rota->placa, romaneio, codigoEmpresa),
+                     .codigoEmpresa = codigoEmpresa,
+                     .kmInicial = 0,
+                     .kmFinal = rota->distancia,
+                     .quantidadeEntregas = rota->quantidadeEntregas,
+                     .valorPedagio = rota->valorPedagio,
+                     .dataViagem = hoje,
+                     .dataFinalViagem = hoje});
             }
             if (rota->polyline)
                 gravaPolyline(romaneio, *rota->polyline);
@@ -82,12 +84,14 @@ qint64 TF_ImportacaoPathFindRotas::importa(const QString& caminho, int codigoEmp
                     colunas.insert(QStringLiteral("ROTA_MONITORAMENTO_CODIGO"), parada.codigoRota);
                     colunas.insert(QStringLiteral("ROTA_MONITORAMENTO_POI"), parada.pontoInteresse);
                 }
-                importacao.vinculaPedido(parada.numeroPedido, parada.placa, parada.ordemCarregamento(), colunas);
+                importacao.vinculaPedido(parada.numeroPedido, parada.placa, parada.ordemCarregamento(),
+                                         colunas);
             }
         }
         if (monitoramento && importacao.falhas() > 0 && ultimoIdRoute != idRoute)
             return QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute.");
         return std::nullopt;
     };
-    return importaArquivoRetorno(importacao, *qryInconsistencias, caminho, codigoEmpresa, fretePadrao(), leRotas);
+    return importaArquivoRetorno(importacao, *qryInconsistencias, caminho, codigoEmpresa, fretePadrao(),
+                                 leRotas);
 }

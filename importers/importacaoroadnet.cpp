@@ -42,5 +42,6 @@ qint64 TF_ImportacaoRoadnetRotas::processaRetorno(const QString& caminho, int co
         }
         return std::nullopt;
     };
-    return importaArquivoRetorno(importacao, *qryInconsistencias, caminho, codigoEmpresa, fretePadrao(), leRotas);
+    return importaArquivoRetorno(importacao, *qryInconsistencias, caminho, codigoEmpresa, fretePadrao(),
+                                 leRotas);
 }

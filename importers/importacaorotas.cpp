@@ -36,14 +36,16 @@ ImportacaoRotas::ImportacaoRotas(Roteirizador roteirizador, RowCacheModel& incon
 ImportacaoRotas::~ImportacaoRotas() = default;
 
 QString ImportacaoRotas::sqlInconsistencias(DestinoInconsistencias destino) {
-    const QString descricao = destino == DestinoInconsistencias::Lista
-                                  ? QStringLiteral("SUBSTR(DESCRICAO_INCONSISTENCIA, 1, %1) DESCRICAO_INCONSISTENCIA")
-                                        .arg(larguraMensagemLista)
-                                  : QStringLiteral("DESCRICAO_INCONSISTENCIA");
-    return QStringLiteral("SELECT ID_INCONSISTENCIA, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, %1, CODIGO_EMPRESA, "
-                          "DATA_IMPORTACAO, PLACA FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS "
-                          "WHERE ID_INCONSISTENCIA IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = %2) "
-                          "ORDER BY SEQUENCIAL_PEDIDO")
+    const QString descricao =
+        destino == DestinoInconsistencias::Lista
+            ? QStringLiteral("SUBSTR(DESCRICAO_INCONSISTENCIA, 1, %1) DESCRICAO_INCONSISTENCIA")
+                  .arg(larguraMensagemLista)
+            : QStringLiteral("DESCRICAO_INCONSISTENCIA");
+    return QStringLiteral(
+               "SELECT ID_INCONSISTENCIA, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, %1, CODIGO_EMPRESA, "
+               "DATA_IMPORTACAO, PLACA FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS "
+               "WHERE ID_INCONSISTENCIA IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = %2) "
+               "ORDER BY SEQUENCIAL_PEDIDO")
         .arg(descricao)
         .arg(chaveInconsistencias);
 }
@@ -57,7 +59,8 @@ SqlQuery& ImportacaoRotas::comando(const QString& sql) {
     return *comando;
 }
 
-qint64 ImportacaoRotas::gravaRetorno(int codigoEmpresa, const QString& nomeArquivo, const QVariant& fretePadrao) {
+qint64 ImportacaoRotas::gravaRetorno(int codigoEmpresa, const QString& nomeArquivo,
+                                     const QVariant& fretePadrao) {
     m_codigoEmpresa = codigoEmpresa;
     m_fretePadrao = fretePadrao.toString();
     if (m_fretePadrao.isEmpty() && m_roteirizador != Roteirizador::Visilog)
@@ -65,9 +68,10 @@ qint64 ImportacaoRotas::gravaRetorno(int codigoEmpresa, const QString& nomeArqui
     m_usuario = UsuarioBanco();
 
     m_idRetorno = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR"));
-    SqlQuery& retorno = comando(QStringLiteral(
-        "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, DATA_IMPORTACAO, "
-        "NOME_ARQUIVO, SITUACAO) VALUES (:ID, :EMPRESA, :DATA, :NOME, 'F')"));
+    SqlQuery& retorno =
+        comando(QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, "
+                               "CODIGO_EMPRESA, DATA_IMPORTACAO, "
+                               "NOME_ARQUIVO, SITUACAO) VALUES (:ID, :EMPRESA, :DATA, :NOME, 'F')"));
     retorno.bind(QStringLiteral("ID"), m_idRetorno);
     retorno.bind(QStringLiteral("EMPRESA"), codigoEmpresa);
     retorno.bind(QStringLiteral("DATA"), DataHoraServidor());
@@ -96,7 +100,8 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
         colunas.insert(QStringLiteral("EXPEDIDO"), m_roteirizador == Roteirizador::Roadnet ? 1 : 0);
         colunas.insert(QStringLiteral("FRETE"), QStringLiteral("E"));
         colunas.insert(QStringLiteral("KM_FINAL"), kmFinal);
-        colunas.insert(QStringLiteral("VALOR_PEDAGIO"), m_roteirizador == Roteirizador::PathFind ? valorPedagio : 0.0);
+        colunas.insert(QStringLiteral("VALOR_PEDAGIO"),
+                       m_roteirizador == Roteirizador::PathFind ? valorPedagio : 0.0);
         colunas.insert(QStringLiteral("CODIGO_VEICULO"), m_veiculo > 0 ? QVariant(m_veiculo) : QVariant());
         break;
     case Roteirizador::Visilog: {
@@ -106,12 +111,12 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
         colunas.insert(QStringLiteral("CODIGO_VEICULO"), m_veiculo);
         colunas.insert(QStringLiteral("PLACA_VEICULO"), placa);
         // The carrier whose registration number is the vehicle owner's.
-        SqlQuery& transportadora = comando(QStringLiteral(
-            "SELECT T.SEQUENCIAL_TRANSPORTADORA FROM ZORVA_VEN.TRANSPORTADORA T "
-            "JOIN ZORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
-            "JOIN ZORVA_FRO.PROPRIETARIO PR ON PR.CNPJ_CPF = EN.CPF_CNPJ "
-            "JOIN ZORVA_FRO.EQUIPAMENTO E ON E.CODIGO_PROPRIETARIO = PR.CODIGO_PROPRIETARIO "
-            "WHERE E.CODIGO_EQUIPAMENTO = :VEICULO ORDER BY T.SEQUENCIAL_TRANSPORTADORA"));
+        SqlQuery& transportadora = comando(
+            QStringLiteral("SELECT T.SEQUENCIAL_TRANSPORTADORA FROM ZORVA_VEN.TRANSPORTADORA T "
+                           "JOIN ZORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = T.ID_ENTIDADE "
+                           "JOIN ZORVA_FRO.PROPRIETARIO PR ON PR.CNPJ_CPF = EN.CPF_CNPJ "
+                           "JOIN ZORVA_FRO.EQUIPAMENTO E ON E.CODIGO_PROPRIETARIO = PR.CODIGO_PROPRIETARIO "
+                           "WHERE E.CODIGO_EQUIPAMENTO = :VEICULO ORDER BY T.SEQUENCIAL_TRANSPORTADORA"));
         transportadora.bind(QStringLiteral("VEICULO"), m_veiculo);
         transportadora.exec();
         if (transportadora.next())
@@ -137,8 +142,9 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
     nomes << QStringLiteral("LOCAL_EXPEDICAO") << QStringLiteral("DATA") << QStringLiteral("DATA_SAIDA");
     valores << QStringLiteral("'L'") << sysdate << sysdate;
 
-    SqlQuery& romaneio = comando(QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (%1) VALUES (%2)")
-                                     .arg(nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
+    SqlQuery& romaneio =
+        comando(QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (%1) VALUES (%2)")
+                    .arg(nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
     romaneio.bindUsed(colunas);
     romaneio.exec();
 
@@ -148,10 +154,10 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
 
 ImportacaoRotas::SituacaoPedido ImportacaoRotas::situacaoPedido(qint64 pedido) {
     // One read serves the three checks: company, manifest (an existing one only) and situation.
-    SqlQuery& leitura = comando(QStringLiteral(
-        "SELECT R.SEQUENCIAL_ROMANEIO, P.SITUACAO FROM ZORVA_VEN.PEDIDO P "
-        "LEFT JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
-        "WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO AND P.CODIGO_EMPRESA = :EMPRESA"));
+    SqlQuery& leitura = comando(
+        QStringLiteral("SELECT R.SEQUENCIAL_ROMANEIO, P.SITUACAO FROM ZORVA_VEN.PEDIDO P "
+                       "LEFT JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+                       "WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO AND P.CODIGO_EMPRESA = :EMPRESA"));
     leitura.bind(QStringLiteral("PEDIDO"), pedido);
     leitura.bind(QStringLiteral("EMPRESA"), m_codigoEmpresa);
     leitura.exec();
@@ -185,7 +191,8 @@ bool ImportacaoRotas::pedidoNaoEhEmpresaCorrente(const SituacaoPedido& situacao,
     if (situacao.daEmpresa)
         return false;
     limpaInconsistenciaPedido(m_romaneio, pedido);
-    registraInconsistencia(m_romaneio, pedido, placa, QStringLiteral("O pedido não é da empresa selecionada."));
+    registraInconsistencia(m_romaneio, pedido, placa,
+                           QStringLiteral("O pedido não é da empresa selecionada."));
     return true;
 }
 
@@ -193,8 +200,9 @@ bool ImportacaoRotas::pedidoTemRomaneio(const SituacaoPedido& situacao, const QS
     if (situacao.romaneio == 0)
         return false;
     limpaInconsistenciaPedido(m_romaneio, pedido);
-    registraInconsistencia(m_romaneio, pedido, placa,
-                           QStringLiteral("O pedido já está vinculado ao romaneio %1.").arg(situacao.romaneio));
+    registraInconsistencia(
+        m_romaneio, pedido, placa,
+        QStringLiteral("O pedido já está vinculado ao romaneio %1.").arg(situacao.romaneio));
     return true;
 }
 
@@ -202,7 +210,8 @@ bool ImportacaoRotas::pedidoCancelado(const SituacaoPedido& situacao, const QStr
     if (situacao.situacao != QLatin1String("C") && situacao.situacao != QLatin1String("R"))
         return false;
     limpaInconsistenciaPedido(m_romaneio, pedido);
-    registraInconsistencia(m_romaneio, pedido, placa, QStringLiteral("O pedido está cancelado ou reprovado."));
+    registraInconsistencia(m_romaneio, pedido, placa,
+                           QStringLiteral("O pedido está cancelado ou reprovado."));
     return true;
 }
 
@@ -212,7 +221,8 @@ void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const Q
         "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
         "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO, "
         "CODIGO_ROTA_VISILOG) VALUES (:ID, :RETORNO, :EMPRESA, :PLACA, :ORDEM, :PEDIDO, :ROTA_VISILOG)"));
-    linha.bind(QStringLiteral("ID"), ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO")));
+    linha.bind(QStringLiteral("ID"),
+               ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO")));
     linha.bind(QStringLiteral("RETORNO"), m_idRetorno);
     linha.bind(QStringLiteral("EMPRESA"), m_codigoEmpresa);
     linha.bind(QStringLiteral("PLACA"), placa);
@@ -221,9 +231,10 @@ void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const Q
     linha.bind(QStringLiteral("ROTA_VISILOG"), colunasPedido.value(QStringLiteral("CODIGO_ROTA_VISILOG")));
     linha.exec();
 
-    QString atribuicoes = QStringLiteral("SEQUENCIAL_ROMANEIO = :ROMANEIO, USUARIO_INCLUSAO_ROMANEIO = :USUARIO, "
-                                         "DATA_INCLUSAO_ROMANEIO = %1")
-                              .arg(m_database.dialect().sysdate());
+    QString atribuicoes =
+        QStringLiteral("SEQUENCIAL_ROMANEIO = :ROMANEIO, USUARIO_INCLUSAO_ROMANEIO = :USUARIO, "
+                       "DATA_INCLUSAO_ROMANEIO = %1")
+            .arg(m_database.dialect().sysdate());
     QVariantMap valores{{QStringLiteral("ROMANEIO"), m_romaneio},
                         {QStringLiteral("USUARIO"), m_usuario},
                         {QStringLiteral("PEDIDO"), pedido}};
@@ -255,8 +266,8 @@ qint64 ImportacaoRotas::codigoVeiculo(const QString& placa, qint64 romaneio, int
 }
 
 void ImportacaoRotas::limpaInconsistenciaPedido(qint64, qint64 pedido) {
-    SqlQuery& limpeza = comando(
-        QStringLiteral("DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS WHERE SEQUENCIAL_PEDIDO = :PEDIDO"));
+    SqlQuery& limpeza = comando(QStringLiteral(
+        "DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS WHERE SEQUENCIAL_PEDIDO = :PEDIDO"));
     limpeza.bind(QStringLiteral("PEDIDO"), pedido);
     limpeza.exec();
 }
@@ -308,8 +319,8 @@ void ImportacaoRotas::AjustaOrdemPedidos() {
     lista.finish();
 
     SqlQuery ajuste(m_database);
-    ajuste.prepare(m_database.dialect().callProcedure(QStringLiteral("ZORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS"),
-                                                      QStringLiteral(":ROMANEIO")));
+    ajuste.prepare(m_database.dialect().callProcedure(
+        QStringLiteral("ZORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS"), QStringLiteral(":ROMANEIO")));
     for (const qint64 romaneio : romaneios) {
         ajuste.bind(QStringLiteral("ROMANEIO"), romaneio);
         ajuste.exec();

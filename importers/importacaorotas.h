@@ -30,7 +30,8 @@ public:
     // characters, or are also written to the table at once (Visilog).
     enum class DestinoInconsistencias { Lista, ListaETabela };
 
-    ImportacaoRotas(Roteirizador roteirizador, RowCacheModel& inconsistencias, DestinoInconsistencias destino);
+    ImportacaoRotas(Roteirizador roteirizador, RowCacheModel& inconsistencias,
+                    DestinoInconsistencias destino);
     ~ImportacaoRotas();
 
     // The statement of the inconsistency list: this import's inconsistencies (scratch key 1) by order.

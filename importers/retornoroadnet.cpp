@@ -31,7 +31,8 @@ LinhaRoadnet leLinhaRoadnet(const QString& linha, int numero) {
     };
     LinhaRoadnet lida;
     lida.placa = campo(1);
-    lida.distancia = numeroRetorno(QString(campo(2)).replace(u',', u'.'), QStringLiteral("distância"), numero);
+    lida.distancia =
+        numeroRetorno(QString(campo(2)).replace(u',', u'.'), QStringLiteral("distância"), numero);
     lida.ordemCarregamento = inteiroRetorno(campo(3), QStringLiteral("ordem de carregamento"), numero);
     verificaData(campo(4), numero);
     lida.pedido = inteiroRetorno(campo(5), QStringLiteral("número do pedido"), numero);

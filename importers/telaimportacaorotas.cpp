@@ -26,7 +26,9 @@ TF_ImportacaoRotas::TF_ImportacaoRotas(const QString& caption, RowCacheModel& pa
     cxGridPendentes->setColumns({
         {.field = QStringLiteral("SEQUENCIAL_PEDIDO"), .caption = QStringLiteral("Pedido"), .width = 90},
         {.field = QStringLiteral("PLACA"), .caption = QStringLiteral("Placa"), .width = 90},
-        {.field = QStringLiteral("DESCRICAO_INCONSISTENCIA"), .caption = QStringLiteral("Mensagem"), .width = 520},
+        {.field = QStringLiteral("DESCRICAO_INCONSISTENCIA"),
+         .caption = QStringLiteral("Mensagem"),
+         .width = 520},
     });
 
     btnExportarExcel = new QToolButton(this);
@@ -34,7 +36,8 @@ TF_ImportacaoRotas::TF_ImportacaoRotas(const QString& caption, RowCacheModel& pa
     btnExportarExcel->setText(QStringLiteral("XLS"));
     btnExportarExcel->setToolTip(QStringLiteral("Exportar"));
     btnExportarExcel->setMinimumSize(26, 26);
-    connect(btnExportarExcel, &QToolButton::clicked, this, [this] { guarded([this] { btnExportarExcelClick(); }); });
+    connect(btnExportarExcel, &QToolButton::clicked, this,
+            [this] { guarded([this] { btnExportarExcelClick(); }); });
 
     body()->addWidget(cxGridPendentes, 1);
     auto* rodape = new QHBoxLayout;

@@ -6,23 +6,24 @@
 #include <gtest/gtest.h>
 
 // The toll of a PathFind route posted as a trip expense of its manifest.
-class DespesaPedagio : public ImportacaoTest {
+class DespesaPedagio : public ImportacaoPorTela<TF_ImportacaoPathFindRotas> {
 protected:
     qint64 importa(const QString& pedagio, qint64 tipoPedagio = 40) {
-        m_tela = std::make_unique<TF_ImportacaoPathFindRotas>(parametros(), nullptr);
-        m_tela->idTipoDespesaPedagio = tipoPedagio;
-        return m_tela->processaRetorno(
-            arquivo(arquivoTexto({
-                cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("140.5"), pedagio),
-                paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("101")),
-                paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("2"), QStringLiteral("102")),
-            })),
-            1);
+        return novaTela(tipoPedagio)
+            .processaRetorno(
+                arquivo(arquivoTexto({
+                    cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("140.5"), pedagio),
+                    paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("101")),
+                    paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("2"), QStringLiteral("102")),
+                })),
+                1);
     }
     QStringList lancamentos() {
         return linhas(QStringLiteral(
-            "SELECT L.SEQUENCIAL_ROMANEIO, L.CODIGO_EQUIPAMENTO, L.CODIGO_PROPRIETARIO, L.QUANTIDADE_ENTREGA, "
-            "L.KM_INICIAL, L.KM_FINAL, L.ID_CATEGORIA_VIAGEM, CASE WHEN L.DATA_VIAGEM = L.DATA_FINAL_VIAGEM THEN "
+            "SELECT L.SEQUENCIAL_ROMANEIO, L.CODIGO_EQUIPAMENTO, L.CODIGO_PROPRIETARIO, "
+            "L.QUANTIDADE_ENTREGA, "
+            "L.KM_INICIAL, L.KM_FINAL, L.ID_CATEGORIA_VIAGEM, CASE WHEN L.DATA_VIAGEM = L.DATA_FINAL_VIAGEM "
+            "THEN "
             "'mesmo dia' END, I.SEQUENCIAL_TIPO_DESPESA, I.VALOR_DESPESA, I.ID_GRUPO_DESPESA, I.ORIGEM, "
             "I.CODIGO_FORNECEDOR, I.SITUACAO_APROVACAO, I.USUARIO_CRIACAO, CASE WHEN I.DATA_OCORRENCIA = "
             "L.DATA_VIAGEM THEN 'mesmo dia' END FROM ZORVA_FRO.LANCAMENTO_DESPESA L "
@@ -34,12 +35,6 @@ protected:
         host().exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL "
                                    "WHERE SEQUENCIAL_PEDIDO IN (101, 102)"));
     }
-    void TearDown() override {
-        m_tela.reset();
-        ImportacaoTest::TearDown();
-    }
-
-    std::unique_ptr<TF_ImportacaoPathFindRotas> m_tela;
 };
 
 TEST_P(DespesaPedagio, ThePostingNeedsApprovalOnlyWhenItsExpenseTypeSaysSo) {
@@ -55,16 +50,19 @@ TEST_P(DespesaPedagio, ThePostingNeedsApprovalOnlyWhenItsExpenseTypeSaysSo) {
         liberaPedidos();
         const qint64 romaneio = proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")) + 1;
         ASSERT_GT(importa(QStringLiteral("37.8")), 0) << inconsistencias(*m_tela).join(u'\n').toStdString();
-        EXPECT_EQ(lancamentos(), QStringList{QStringLiteral("%1|7|70|2|0|140.5|5|mesmo dia|40|37.8|4|A|61|%2|%3|"
-                                                            "mesmo dia")
-                                                 .arg(romaneio)
-                                                 .arg(QString::fromLatin1(c.situacao), UsuarioBanco())})
+        EXPECT_EQ(lancamentos(),
+                  QStringList{QStringLiteral("%1|7|70|2|0|140.5|5|mesmo dia|40|37.8|4|A|61|%2|%3|"
+                                             "mesmo dia")
+                                  .arg(romaneio)
+                                  .arg(QString::fromLatin1(c.situacao), UsuarioBanco())})
             << c.necessitaAprovacao;
         EXPECT_EQ(linhas(QStringLiteral("SELECT CASE WHEN DATA_VIAGEM = %1 THEN 'hoje' END FROM "
                                         "ZORVA_FRO.LANCAMENTO_DESPESA")
-                             .arg(u'\'' + DataHoraServidor().date().toString(Qt::ISODate) + QStringLiteral(" 00:00:00'"))),
+                             .arg(u'\'' + DataHoraServidor().date().toString(Qt::ISODate) +
+                                  QStringLiteral(" 00:00:00'"))),
                   QStringList{QStringLiteral("hoje")});
-        EXPECT_EQ(linhas(QStringLiteral("SELECT VALOR_PEDAGIO FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = %1")
+        EXPECT_EQ(linhas(QStringLiteral(
+                             "SELECT VALOR_PEDAGIO FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = %1")
                              .arg(romaneio)),
                   QStringList{QStringLiteral("37.8")});
     }
@@ -72,11 +70,12 @@ TEST_P(DespesaPedagio, ThePostingNeedsApprovalOnlyWhenItsExpenseTypeSaysSo) {
 
 TEST_P(DespesaPedagio, AManifestThatAlreadyHasATripExpenseGetsItUpdated) {
     const qint64 romaneio = proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")) + 1;
-    host().exec(QStringLiteral("INSERT INTO ZORVA_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, SEQUENCIAL_ROMANEIO, "
-                               "CODIGO_EQUIPAMENTO, CODIGO_PROPRIETARIO, QUANTIDADE_ENTREGA, KM_INICIAL, KM_FINAL, "
-                               "DATA_VIAGEM, DATA_FINAL_VIAGEM, ID_CATEGORIA_VIAGEM) VALUES "
-                               "(500, %1, 1, 99, 9, 3, 4, '2026-01-01 00:00:00', '2026-01-01 00:00:00', 9)")
-                    .arg(romaneio));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, SEQUENCIAL_ROMANEIO, "
+                       "CODIGO_EQUIPAMENTO, CODIGO_PROPRIETARIO, QUANTIDADE_ENTREGA, KM_INICIAL, KM_FINAL, "
+                       "DATA_VIAGEM, DATA_FINAL_VIAGEM, ID_CATEGORIA_VIAGEM) VALUES "
+                       "(500, %1, 1, 99, 9, 3, 4, '2026-01-01 00:00:00', '2026-01-01 00:00:00', 9)")
+            .arg(romaneio));
     ASSERT_GT(importa(QStringLiteral("10")), 0) << inconsistencias(*m_tela).join(u'\n').toStdString();
     // Equipment, distances, final date and deliveries follow the route; the rest of the header stays.
     EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_CONTROLE, CODIGO_EQUIPAMENTO, CODIGO_PROPRIETARIO, "
@@ -84,7 +83,8 @@ TEST_P(DespesaPedagio, AManifestThatAlreadyHasATripExpenseGetsItUpdated) {
                                     "CASE WHEN DATA_FINAL_VIAGEM > DATA_VIAGEM THEN 'nova' END "
                                     "FROM ZORVA_FRO.LANCAMENTO_DESPESA")),
               QStringList{QStringLiteral("500|7|99|2|0|140.5|9|nova")});
-    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_CONTROLE, VALOR_DESPESA FROM ZORVA_FRO.ITEM_LANCAMENTO_DESPESA")),
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT SEQUENCIAL_CONTROLE, VALOR_DESPESA FROM ZORVA_FRO.ITEM_LANCAMENTO_DESPESA")),
               QStringList{QStringLiteral("500|10")});
 }
 
@@ -93,16 +93,18 @@ TEST_P(DespesaPedagio, NoTollOrNoTollTypePostsNothing) {
     liberaPedidos();
     ASSERT_GT(importa(QStringLiteral("25"), 0), 0);
     EXPECT_TRUE(lancamentos().isEmpty());
-    EXPECT_EQ(linhas(QStringLiteral("SELECT VALOR_PEDAGIO FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900 "
-                                    "ORDER BY SEQUENCIAL_ROMANEIO")),
-              (QStringList{QStringLiteral("0"), QStringLiteral("25")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT VALOR_PEDAGIO FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900 "
+                              "ORDER BY SEQUENCIAL_ROMANEIO")),
+        (QStringList{QStringLiteral("0"), QStringLiteral("25")}));
 }
 
 TEST_P(DespesaPedagio, WhatStopsThePostingIsListedAndRollsTheImportBack) {
     // Makes the header insert collide with an existing key; the item then has no header to belong to.
     const auto chaveOcupada = [this] {
-        host().exec(QStringLiteral("INSERT INTO ZORVA_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, SEQUENCIAL_ROMANEIO) "
-                                   "VALUES (%1, 1)")
+        host().exec(QStringLiteral(
+                        "INSERT INTO ZORVA_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, SEQUENCIAL_ROMANEIO) "
+                        "VALUES (%1, 1)")
                         .arg(proximoValor(QStringLiteral("ZORVA_FRO.SQ_LANCAMENTO_DESPESA")) + 1));
     };
     struct Case {
@@ -111,16 +113,21 @@ TEST_P(DespesaPedagio, WhatStopsThePostingIsListedAndRollsTheImportBack) {
         QStringList lista;
         int errosDoBanco = 0;
     };
-    const QString semCategoria = QStringLiteral("0|ABC-1234|Não foi configurado a Categoria de Viagem no Parametros "
-                                                "de Vendas.");
-    const QString semFornecedor = QStringLiteral("0|ABC-1234|Não Existe nenhuma Fornecedor vinculados a Empresa.");
-    const QString parametros = QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, FRETE_PADRAO, "
-                                              "ID_CATEGORIA_VIAGEM) VALUES (1, '3', 5)");
+    const QString semCategoria =
+        QStringLiteral("0|ABC-1234|Não foi configurado a Categoria de Viagem no Parametros "
+                       "de Vendas.");
+    const QString semFornecedor =
+        QStringLiteral("0|ABC-1234|Não Existe nenhuma Fornecedor vinculados a Empresa.");
+    const QString parametros =
+        QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, FRETE_PADRAO, "
+                       "ID_CATEGORIA_VIAGEM) VALUES (1, '3', 5)");
     const Case cases[] = {
         {QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET ID_CATEGORIA_VIAGEM = NULL"),
          QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET ID_CATEGORIA_VIAGEM = 5 WHERE CODIGO_EMPRESA = 1"),
          {semCategoria}},
-        {QStringLiteral("DELETE FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1"), parametros, {semCategoria}},
+        {QStringLiteral("DELETE FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1"),
+         parametros,
+         {semCategoria}},
         {QStringLiteral("DELETE FROM ZORVA_MAT.FORNECEDOR"),
          QStringLiteral("INSERT INTO ZORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE) VALUES (61, 60)"),
          {semFornecedor}},
@@ -143,7 +150,8 @@ TEST_P(DespesaPedagio, WhatStopsThePostingIsListedAndRollsTheImportBack) {
             EXPECT_GT(erro.size(), 12) << erro.toStdString();
         }
         EXPECT_EQ(tabelas(), antes) << c.preparo.toStdString();
-        host().exec(c.desfaz.isEmpty() ? QStringLiteral("DELETE FROM ZORVA_FRO.LANCAMENTO_DESPESA") : c.desfaz);
+        host().exec(c.desfaz.isEmpty() ? QStringLiteral("DELETE FROM ZORVA_FRO.LANCAMENTO_DESPESA")
+                                       : c.desfaz);
     }
 }
 

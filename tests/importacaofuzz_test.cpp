@@ -68,28 +68,29 @@ protected:
         EXPECT_FALSE(dialogs().messages().isEmpty()) << conteudo.toHex().toStdString();
         dialogs().clearMessages();
         // Frees the orders again, so that later files can still get through the checks.
-        host().exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO <> 160"));
+        host().exec(QStringLiteral(
+            "UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO <> 160"));
     }
 };
 
 TEST_P(ImportacaoFuzz, PathFindFilesAlwaysEndInOneOfTheThreeResults) {
     const QString placa = QStringLiteral("ABC-1234");
     const QByteArray sementes[] = {
-        arquivoTexto({cabecalhoPathFind(placa, 2, QStringLiteral("12.5"), QStringLiteral("3")),
-                      QStringLiteral("POLY´xyz"), paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101")),
-                      paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("102")),
-                      cabecalhoPathFind(QStringLiteral("DEF 5678"), 1, QStringLiteral("4"), QStringLiteral("0")),
-                      paradaPathFind(QStringLiteral("DEF 5678"), QStringLiteral("1"), QStringLiteral("103"))}),
+        arquivoTexto(
+            {cabecalhoPathFind(placa, 2, QStringLiteral("12.5"), QStringLiteral("3")),
+             QStringLiteral("POLY´xyz"), paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101")),
+             paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("102")),
+             cabecalhoPathFind(QStringLiteral("DEF 5678"), 1, QStringLiteral("4"), QStringLiteral("0")),
+             paradaPathFind(QStringLiteral("DEF 5678"), QStringLiteral("1"), QStringLiteral("103"))}),
         arquivoTexto({cabecalhoPathFind(placa, 2, QStringLiteral("12.5"), QStringLiteral("0")),
-                      paradaMonitoramento(QStringLiteral("R1"), QStringLiteral("ID-1"), placa, QStringLiteral("1"),
-                                          QStringLiteral("104"), QStringLiteral("P1")),
-                      paradaMonitoramento(QStringLiteral("R2"), QStringLiteral("ID-1"), placa, QStringLiteral("2"),
-                                          QStringLiteral("105"), QStringLiteral("P2"))}),
+                      paradaMonitoramento(QStringLiteral("R1"), QStringLiteral("ID-1"), placa,
+                                          QStringLiteral("1"), QStringLiteral("104"), QStringLiteral("P1")),
+                      paradaMonitoramento(QStringLiteral("R2"), QStringLiteral("ID-1"), placa,
+                                          QStringLiteral("2"), QStringLiteral("105"), QStringLiteral("P2"))}),
     };
     QRandomGenerator sorte(20261215);
     for (int vez = 0; vez < 120; ++vez) {
-        const QByteArray conteudo =
-            vez % 10 == 9 ? aleatorio(sorte) : mutado(sementes[vez % 2], sorte);
+        const QByteArray conteudo = vez % 10 == 9 ? aleatorio(sorte) : mutado(sementes[vez % 2], sorte);
         TF_ImportacaoPathFindRotas tela(parametros(), nullptr);
         tela.idTipoDespesaPedagio = vez % 3 == 0 ? 40 : 0;
         const QString caminho = arquivo(conteudo);

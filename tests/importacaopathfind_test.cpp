@@ -24,25 +24,18 @@ const QString falhou = QStringLiteral("Não foi possível importar o arquivo. Oc
 
 } // namespace
 
-class ImportacaoPathFind : public ImportacaoTest {
+class ImportacaoPathFind : public ImportacaoPorTela<TF_ImportacaoPathFindRotas> {
 protected:
     // Imports a file as the integration screen does and checks the separator is back to ",".
     qint64 importa(const QByteArray& conteudo, qint64 tipoPedagio = 0, bool monitoramento = false) {
-        m_tela = std::make_unique<TF_ImportacaoPathFindRotas>(parametros(), nullptr);
-        m_tela->idTipoDespesaPedagio = tipoPedagio;
+        TF_ImportacaoPathFindRotas& tela = novaTela(tipoPedagio);
         const QString caminho = arquivo(conteudo);
-        const qint64 resultado = monitoramento ? m_tela->processaRetorno14_6(caminho, 1)
-                                               : m_tela->processaRetorno(caminho, 1);
+        const qint64 resultado =
+            monitoramento ? tela.processaRetorno14_6(caminho, 1) : tela.processaRetorno(caminho, 1);
         EXPECT_EQ(librarySettings().decimalSeparator, u',');
         return resultado;
     }
     QStringList lista() const { return inconsistencias(*m_tela); }
-    void TearDown() override {
-        m_tela.reset();
-        ImportacaoTest::TearDown();
-    }
-
-    std::unique_ptr<TF_ImportacaoPathFindRotas> m_tela;
 };
 
 TEST_P(ImportacaoPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingOrder) {
@@ -73,38 +66,45 @@ TEST_P(ImportacaoPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingO
               QStringList{QStringLiteral("1|retorno.txt|F|")});
     QSqlQuery arquivoGravado(db());
     ASSERT_TRUE(arquivoGravado.exec(
-        QStringLiteral("SELECT ARQUIVO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = %1").arg(id)));
+        QStringLiteral(
+            "SELECT ARQUIVO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = %1")
+            .arg(id)));
     ASSERT_TRUE(arquivoGravado.next());
     EXPECT_EQ(arquivoGravado.value(0).toByteArray(), conteudo);
 
     const QString r1 = QString::number(primeiroRomaneio);
     const QString r2 = QString::number(primeiroRomaneio + 1);
     const QString usuario = UsuarioBanco();
+    EXPECT_EQ(
+        linhas(QStringLiteral(
+            "SELECT SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, TIPO_TRANSPORTE, EXPEDIDO, LIBERADO, "
+            "VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE, FRETE, "
+            "KM_FINAL, KM_INICIAL, VALE + SOBRA + EM_EXPEDICAO + IMPRESSO_FATURAMENTO + IMPRESSO_ESTOQUE + "
+            "NAO_POSSUI_BO + NAO_POSSUI_CHEQUE + PAGAR_DESCARGA + PAGAR_ENTREGA + DESPESA_ADICIONAL_FRETE + "
+            "EXPEDICAO_PALM, USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO, PLACA_VEICULO, "
+            "POLYLINE_ROTEIRIZADOR, CASE WHEN DATA IS NULL OR DATA_SAIDA IS NULL THEN 'sem data' END "
+            "FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900 ORDER BY 1")),
+        (QStringList{
+            r1 + QStringLiteral("|1|0|PR|0|1|0|L|0|3|E|125.5|0|0|%1|7|0||abc|def´ghi|").arg(usuario),
+            r2 + QStringLiteral("|1|0|PR|0|1|0|L|0|3|E|10|0|0|%1|8|0||POLYLINE sem acento|").arg(usuario)}));
     EXPECT_EQ(linhas(QStringLiteral(
-                  "SELECT SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPORTACAO, TIPO_TRANSPORTE, EXPEDIDO, LIBERADO, "
-                  "VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO, CODIGO_MODALIDADE_FRETE, FRETE, "
-                  "KM_FINAL, KM_INICIAL, VALE + SOBRA + EM_EXPEDICAO + IMPRESSO_FATURAMENTO + IMPRESSO_ESTOQUE + "
-                  "NAO_POSSUI_BO + NAO_POSSUI_CHEQUE + PAGAR_DESCARGA + PAGAR_ENTREGA + DESPESA_ADICIONAL_FRETE + "
-                  "EXPEDICAO_PALM, USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO, PLACA_VEICULO, "
-                  "POLYLINE_ROTEIRIZADOR, CASE WHEN DATA IS NULL OR DATA_SAIDA IS NULL THEN 'sem data' END "
-                  "FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900 ORDER BY 1")),
-              (QStringList{r1 + QStringLiteral("|1|0|PR|0|1|0|L|0|3|E|125.5|0|0|%1|7|0||abc|def´ghi|").arg(usuario),
-                           r2 + QStringLiteral("|1|0|PR|0|1|0|L|0|3|E|10|0|0|%1|8|0||POLYLINE sem acento|")
-                                    .arg(usuario)}));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, "
-                                    "SEQUENCIAL_PEDIDO, CODIGO_ROTA_VISILOG FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO "
-                                    "ORDER BY SEQUENCIAL_PEDIDO")),
-              (QStringList{QStringLiteral("%1|1|ABC 1234|2|101|").arg(id), QStringLiteral("%1|1|OUT-0001|1|102|").arg(id),
+                  "SELECT ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, "
+                  "SEQUENCIAL_PEDIDO, CODIGO_ROTA_VISILOG FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO "
+                  "ORDER BY SEQUENCIAL_PEDIDO")),
+              (QStringList{QStringLiteral("%1|1|ABC 1234|2|101|").arg(id),
+                           QStringLiteral("%1|1|OUT-0001|1|102|").arg(id),
                            QStringLiteral("%1|1|DEF 5678|1|103|").arg(id)}));
     // The final sequence: the order loaded last is delivered first. The import leaves the orders' own
     // loading order and situation alone.
-    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, ORDEM_CARREGAMENTO, "
-                                    "SEQUENCIA_ENTREGA, USUARIO_INCLUSAO_ROMANEIO, SITUACAO, "
-                                    "CASE WHEN DATA_INCLUSAO_ROMANEIO IS NULL THEN 'sem data' END "
-                                    "FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (101, 102, 103, 104) ORDER BY 1")),
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, ORDEM_CARREGAMENTO, "
+                  "SEQUENCIA_ENTREGA, USUARIO_INCLUSAO_ROMANEIO, SITUACAO, "
+                  "CASE WHEN DATA_INCLUSAO_ROMANEIO IS NULL THEN 'sem data' END "
+                  "FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (101, 102, 103, 104) ORDER BY 1")),
               (QStringList{QStringLiteral("101|%1||1|%2|A|").arg(r1, usuario),
                            QStringLiteral("102|%1||2|%2|A|").arg(r1, usuario),
-                           QStringLiteral("103|%1||1|%2|A|").arg(r2, usuario), QStringLiteral("104|||||A|sem data")}));
+                           QStringLiteral("103|%1||1|%2|A|").arg(r2, usuario),
+                           QStringLiteral("104|||||A|sem data")}));
     // The manifests stay listed for the sequence adjustment after the commit.
     EXPECT_EQ(linhas(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 2 ORDER BY 1")),
               (QStringList{r1, r2}));
@@ -131,14 +131,15 @@ TEST_P(ImportacaoPathFind, EachFailedCheckIsListedAndNothingOfTheImportRemains) 
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_EQ(dialogs().messages()[0].text, comInconsistencias);
     EXPECT_EQ(dialogs().messages()[0].icon, Dialogs::Icon::Error);
-    EXPECT_EQ(lista(), (QStringList{
-                           QStringLiteral("999|ABC-1234|O pedido não é da empresa selecionada."),
-                           QStringLiteral("201|ABC-1234|O pedido não é da empresa selecionada."),
-                           QStringLiteral("160|ABC-1234|O pedido já está vinculado ao romaneio 900."),
-                           QStringLiteral("150|ABC-1234|O pedido está cancelado ou reprovado."),
-                           QStringLiteral("151|ABC-1234|O pedido está cancelado ou reprovado."),
-                           QStringLiteral("101|ABC-1234|O pedido já está vinculado ao romaneio %1.").arg(romaneio),
-                       }));
+    EXPECT_EQ(lista(),
+              (QStringList{
+                  QStringLiteral("999|ABC-1234|O pedido não é da empresa selecionada."),
+                  QStringLiteral("201|ABC-1234|O pedido não é da empresa selecionada."),
+                  QStringLiteral("160|ABC-1234|O pedido já está vinculado ao romaneio 900."),
+                  QStringLiteral("150|ABC-1234|O pedido está cancelado ou reprovado."),
+                  QStringLiteral("151|ABC-1234|O pedido está cancelado ou reprovado."),
+                  QStringLiteral("101|ABC-1234|O pedido já está vinculado ao romaneio %1.").arg(romaneio),
+              }));
     // The earlier inconsistency rows of the refused orders are back too.
     EXPECT_EQ(tabelas(), antes);
     EXPECT_GT(proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")), romaneio);
@@ -154,7 +155,8 @@ TEST_P(ImportacaoPathFind, AnUnknownVehicleRefusesItsRouteOrdersAndIsListedOnceP
         const QString antes = tabelas();
         const qint64 resultado = importa(
             arquivoTexto({
-                cabecalhoPathFind(QStringLiteral("ZZZ-9999"), 2, QStringLiteral("80"), QStringLiteral("12.5")),
+                cabecalhoPathFind(QStringLiteral("ZZZ-9999"), 2, QStringLiteral("80"),
+                                  QStringLiteral("12.5")),
                 paradaPathFind(QStringLiteral("ZZZ-9999"), QStringLiteral("1"), QStringLiteral("101")),
                 paradaPathFind(QStringLiteral("ZZZ-9999"), QStringLiteral("2"), QStringLiteral("102")),
             }),
@@ -178,18 +180,22 @@ TEST_P(ImportacaoPathFind, AnUnknownVehicleWithoutOrdersGivesAManifestWithoutVeh
     EXPECT_EQ(dialogs().texts(), QStringList{sucesso});
     // Listed, but the list is shown only when an import ends with inconsistencies.
     EXPECT_EQ(lista(), QStringList{QStringLiteral("0|ZZZ-9999|Veículo não cadastrado.")});
-    EXPECT_EQ(linhas(QStringLiteral("SELECT CODIGO_VEICULO FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900 "
-                                    "ORDER BY SEQUENCIAL_ROMANEIO")),
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT CODIGO_VEICULO FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900 "
+                  "ORDER BY SEQUENCIAL_ROMANEIO")),
               (QStringList{QString(), QStringLiteral("7")}));
 }
 
 TEST_P(ImportacaoPathFind, AFirstLineThatIsNotA90CharacterHeaderIsRefused) {
     const QString naoImportado = QStringLiteral("Não foi possível importar o arquivo!\r");
     const QString tamanho =
-        naoImportado + QStringLiteral("O arquivo selecionado não é válido. Cabeçalho com tamanho diferente de 90");
-    const QString naoRetorno = naoImportado + QStringLiteral("O arquivo selecionado não é um arquivo de retorno. "
-                                                             "Cabeçalho não inicia como HEADER");
-    const QString cabecalho = cabecalhoPathFind(QStringLiteral("ABC-1234"), 1, QStringLiteral("5"), QStringLiteral("0"));
+        naoImportado +
+        QStringLiteral("O arquivo selecionado não é válido. Cabeçalho com tamanho diferente de 90");
+    const QString naoRetorno =
+        naoImportado + QStringLiteral("O arquivo selecionado não é um arquivo de retorno. "
+                                      "Cabeçalho não inicia como HEADER");
+    const QString cabecalho =
+        cabecalhoPathFind(QStringLiteral("ABC-1234"), 1, QStringLiteral("5"), QStringLiteral("0"));
     struct Case {
         QString primeiraLinha;
         QString informacao;
@@ -251,9 +257,10 @@ TEST_P(ImportacaoPathFind, ABlankOrNonNumericNumberFailsTheWholeImport) {
 TEST_P(ImportacaoPathFind, ADatabaseFailureHalfWayLeavesEveryTableAsItWas) {
     // The third return-order row will collide with an existing key.
     const qint64 livre = proximoValor(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO"));
-    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
-                               "ID_RETORNO_ROTEIRIZADOR, SEQUENCIAL_PEDIDO) VALUES (%1, 1, 1)")
-                    .arg(livre + 3));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
+                       "ID_RETORNO_ROTEIRIZADOR, SEQUENCIAL_PEDIDO) VALUES (%1, 1, 1)")
+            .arg(livre + 3));
     const QString antes = tabelas();
     const QString placa = QStringLiteral("ABC-1234");
     const qint64 resultado = importa(arquivoTexto({
@@ -272,31 +279,33 @@ TEST_P(ImportacaoPathFind, ADatabaseFailureHalfWayLeavesEveryTableAsItWas) {
 }
 
 TEST_P(ImportacaoPathFind, TheMonitoringFileGivesTheOrdersTheirPlatformRoute) {
-    const qint64 id = importa(arquivoTexto({
-                                  cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("30"),
-                                                    QStringLiteral("0")),
-                                  paradaMonitoramento(QStringLiteral("R01"), QStringLiteral("ROTA-77"),
-                                                      QStringLiteral("ABC-1234"), QStringLiteral("2"),
-                                                      QStringLiteral("101"), QStringLiteral("POI-1")),
-                                  paradaMonitoramento(QStringLiteral("R02"), QStringLiteral("ROTA-77"),
-                                                      QStringLiteral("ABC-1234"), QStringLiteral("1"),
-                                                      QStringLiteral("102"), QStringLiteral("POI-2")),
-                              }),
-                              0, true);
+    const qint64 id = importa(
+        arquivoTexto({
+            cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("30"), QStringLiteral("0")),
+            paradaMonitoramento(QStringLiteral("R01"), QStringLiteral("ROTA-77"), QStringLiteral("ABC-1234"),
+                                QStringLiteral("2"), QStringLiteral("101"), QStringLiteral("POI-1")),
+            paradaMonitoramento(QStringLiteral("R02"), QStringLiteral("ROTA-77"), QStringLiteral("ABC-1234"),
+                                QStringLiteral("1"), QStringLiteral("102"), QStringLiteral("POI-2")),
+        }),
+        0, true);
     EXPECT_GT(id, 0);
-    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, ROTA_MONITORAMENTO_ID, ROTA_MONITORAMENTO_CODIGO, "
-                                    "ROTA_MONITORAMENTO_POI, SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO "
-                                    "WHERE SEQUENCIAL_PEDIDO IN (101, 102) ORDER BY 1")),
-              (QStringList{QStringLiteral("101|ROTA-77|R01|POI-1|1"), QStringLiteral("102|ROTA-77|R02|POI-2|2")}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, ROTA_MONITORAMENTO_ID, ROTA_MONITORAMENTO_CODIGO, "
+                              "ROTA_MONITORAMENTO_POI, SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO "
+                              "WHERE SEQUENCIAL_PEDIDO IN (101, 102) ORDER BY 1")),
+        (QStringList{QStringLiteral("101|ROTA-77|R01|POI-1|1"), QStringLiteral("102|ROTA-77|R02|POI-2|2")}));
 }
 
 TEST_P(ImportacaoPathFind, EveryStopLineOfTheMonitoringFileMustCarryTheFirstRouteId) {
     const auto parada = [](const char* idRoute, const char* pedido) {
-        return paradaMonitoramento(QStringLiteral("R01"), QString::fromLatin1(idRoute), QStringLiteral("ABC-1234"),
-                                   QStringLiteral("1"), QString::fromLatin1(pedido), QStringLiteral("POI"));
+        return paradaMonitoramento(QStringLiteral("R01"), QString::fromLatin1(idRoute),
+                                   QStringLiteral("ABC-1234"), QStringLiteral("1"),
+                                   QString::fromLatin1(pedido), QStringLiteral("POI"));
     };
-    const QString cabecalho = cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("30"), QStringLiteral("0"));
-    const QString segundo = cabecalhoPathFind(QStringLiteral("DEF 5678"), 2, QStringLiteral("30"), QStringLiteral("0"));
+    const QString cabecalho =
+        cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("30"), QStringLiteral("0"));
+    const QString segundo =
+        cabecalhoPathFind(QStringLiteral("DEF 5678"), 2, QStringLiteral("30"), QStringLiteral("0"));
     struct Case {
         QStringList linhas;
         qint64 resultado;
@@ -308,7 +317,9 @@ TEST_P(ImportacaoPathFind, EveryStopLineOfTheMonitoringFileMustCarryTheFirstRout
          -1,
          QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute.")},
         // It ends on a matching one: the usual dialog, which lists nothing for the mismatch.
-        {{cabecalho, parada("A", "101"), segundo, parada("B", "102"), parada("A", "103")}, 0, comInconsistencias},
+        {{cabecalho, parada("A", "101"), segundo, parada("B", "102"), parada("A", "103")},
+         0,
+         comInconsistencias},
     };
     const QString antes = tabelas();
     for (const Case& c : cases) {
@@ -331,11 +342,15 @@ TEST_P(ImportacaoPathFind, TheInconsistencyDialogListsAndExportsTheRefusedOrders
     EXPECT_EQ(m_tela->windowTitle(), QStringLiteral("Importação Pathfind Inconsistências"));
     QStringList titulos;
     for (const int coluna : m_tela->cxGridPendentes->visibleColumns())
-        titulos << m_tela->cxGridPendentes->proxy().headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString();
-    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Pedido"), QStringLiteral("Placa"), QStringLiteral("Mensagem")}));
+        titulos << m_tela->cxGridPendentes->proxy()
+                       .headerData(coluna, Qt::Horizontal, Qt::DisplayRole)
+                       .toString();
+    EXPECT_EQ(titulos,
+              (QStringList{QStringLiteral("Pedido"), QStringLiteral("Placa"), QStringLiteral("Mensagem")}));
     EXPECT_EQ(m_tela->btnExportarExcel->toolTip(), QStringLiteral("Exportar"));
 
-    const QString planilha = QDir(QFileInfo(arquivo({})).path()).filePath(QStringLiteral("inconsistencias.xlsx"));
+    const QString planilha =
+        QDir(QFileInfo(arquivo({})).path()).filePath(QStringLiteral("inconsistencias.xlsx"));
     dialogs().chooseFile(planilha);
     m_tela->btnExportarExcel->click();
     const ReadWorkbook lida = readWorkbook(planilha);

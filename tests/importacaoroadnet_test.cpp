@@ -39,36 +39,32 @@ TEST(LeLinhaRoadnet, RefusesBlankOrMalformedNumbersAndDatesThatDoNotExist) {
         const char* erro;
     };
     const Case cases[] = {
-        {"ABC;12;3,0;2026-12-01;101;7", "Linha 4: o campo ordem de carregamento não é um número válido (\"3,0\")."},
+        {"ABC;12;3,0;2026-12-01;101;7",
+         "Linha 4: o campo ordem de carregamento não é um número válido (\"3,0\")."},
         {"ABC;12;3;2026-02-30;101;7", "Linha 4: a data \"2026-02-30\" não é válida."},
         {"ABC;12;3;2026/12/01;101;7", "Linha 4: a data \"2026/12/01\" não é válida."},
         {"ABC;12;3;2026-12-x;101;7", "Linha 4: a data \"2026-12-x\" não é válida."},
         {"ABC;12;3;2026-12-01;;7", "Linha 4: o campo número do pedido está em branco."},
         {"ABC;;3;2026-12-01;101;7", "Linha 4: o campo distância está em branco."},
-        {"ABC;12;3;2026-12-01;101;sete", "Linha 4: o campo número da rota não é um número válido (\"sete\")."},
+        {"ABC;12;3;2026-12-01;101;sete",
+         "Linha 4: o campo número da rota não é um número válido (\"sete\")."},
         {"ABC;8", "Linha 4: a data \"8\" não é válida."},
         {"", "Linha 4: o campo distância está em branco."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(errorText([&] { leLinhaRoadnet(QString::fromLatin1(c.linha), 4); }), QString::fromUtf8(c.erro))
+        EXPECT_EQ(errorText([&] { leLinhaRoadnet(QString::fromLatin1(c.linha), 4); }),
+                  QString::fromUtf8(c.erro))
             << c.linha;
 }
 
-class ImportacaoRoadnet : public ImportacaoTest {
+class ImportacaoRoadnet : public ImportacaoPorTela<TF_ImportacaoRoadnetRotas> {
 protected:
+    // The toll type is set, as the integration screen does, and left unused.
     qint64 importa(const QByteArray& conteudo) {
-        m_tela = std::make_unique<TF_ImportacaoRoadnetRotas>(parametros(), nullptr);
-        m_tela->idTipoDespesaPedagio = 40;
-        const qint64 resultado = m_tela->processaRetorno(arquivo(conteudo), 1);
+        const qint64 resultado = novaTela(40).processaRetorno(arquivo(conteudo), 1);
         EXPECT_EQ(librarySettings().decimalSeparator, u',');
         return resultado;
     }
-    void TearDown() override {
-        m_tela.reset();
-        ImportacaoTest::TearDown();
-    }
-
-    std::unique_ptr<TF_ImportacaoRoadnetRotas> m_tela;
 };
 
 TEST_P(ImportacaoRoadnet, ARouteIsItsRunOfLinesWithTheSameRouteNumber) {
@@ -85,20 +81,22 @@ TEST_P(ImportacaoRoadnet, ARouteIsItsRunOfLinesWithTheSameRouteNumber) {
     ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString();
     EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("Arquivo importado com sucesso!")});
 
-    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO, TIPO_TRANSPORTE, EXPEDIDO, FRETE, "
-                                    "CODIGO_MODALIDADE_FRETE, KM_FINAL, VALOR_PEDAGIO, CODIGO_VEICULO, PLACA_VEICULO "
-                                    "FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900 ORDER BY 1")),
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT SEQUENCIAL_ROMANEIO, TIPO_TRANSPORTE, EXPEDIDO, FRETE, "
+                  "CODIGO_MODALIDADE_FRETE, KM_FINAL, VALOR_PEDAGIO, CODIGO_VEICULO, PLACA_VEICULO "
+                  "FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900 ORDER BY 1")),
               (QStringList{QStringLiteral("%1|PR|1|E|3|12.5|0|7|").arg(romaneio),
                            QStringLiteral("%1|PR|1|E|3|7|0|8|").arg(romaneio + 1),
                            QStringLiteral("%1|PR|1|E|3|3|0|7|").arg(romaneio + 2)}));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_ROMANEIO, P.ORDEM_CARREGAMENTO, "
-                                    "RP.PLACA, RP.ORDEM_CARREGAMENTO FROM ZORVA_VEN.PEDIDO P "
-                                    "JOIN ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO RP ON RP.SEQUENCIAL_PEDIDO = "
-                                    "P.SEQUENCIAL_PEDIDO ORDER BY 1")),
-              (QStringList{QStringLiteral("101|%1|2|ABC-1234|2").arg(romaneio),
-                           QStringLiteral("102|%1|1|OUT 0001|1").arg(romaneio),
-                           QStringLiteral("103|%1|1|DEF5678|1").arg(romaneio + 1),
-                           QStringLiteral("104|%1|1|ABC1234|1").arg(romaneio + 2)}));
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_ROMANEIO, P.ORDEM_CARREGAMENTO, "
+                              "RP.PLACA, RP.ORDEM_CARREGAMENTO FROM ZORVA_VEN.PEDIDO P "
+                              "JOIN ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO RP ON RP.SEQUENCIAL_PEDIDO = "
+                              "P.SEQUENCIAL_PEDIDO ORDER BY 1")),
+        (QStringList{QStringLiteral("101|%1|2|ABC-1234|2").arg(romaneio),
+                     QStringLiteral("102|%1|1|OUT 0001|1").arg(romaneio),
+                     QStringLiteral("103|%1|1|DEF5678|1").arg(romaneio + 1),
+                     QStringLiteral("104|%1|1|ABC1234|1").arg(romaneio + 2)}));
     // No toll posting, no manifest registered for the sequence adjustment.
     EXPECT_TRUE(linhas(QStringLiteral("SELECT * FROM ZORVA_FRO.LANCAMENTO_DESPESA")).isEmpty());
     EXPECT_TRUE(linhas(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 2")).isEmpty());
@@ -137,8 +135,9 @@ TEST_P(ImportacaoRoadnet, ABadFieldFailsTheImportAndAnUnreadableFileReachesTheCa
     EXPECT_EQ(importa(arquivoTexto({QStringLiteral("ABC-1234;10;1;2026-12-01;101;1"),
                                     QStringLiteral("ABC-1234;10;2;2026-02-30;102;1")})),
               -1);
-    EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("Não foi possível importar o arquivo. Ocorreu o seguinte "
-                                                            "erro: Linha 2: a data \"2026-02-30\" não é válida.")});
+    EXPECT_EQ(dialogs().texts(),
+              QStringList{QStringLiteral("Não foi possível importar o arquivo. Ocorreu o seguinte "
+                                         "erro: Linha 2: a data \"2026-02-30\" não é válida.")});
     EXPECT_EQ(tabelas(), antes);
 
     // The first reading runs before the import's own failure handling: no message of its own, no change
@@ -146,7 +145,8 @@ TEST_P(ImportacaoRoadnet, ABadFieldFailsTheImportAndAnUnreadableFileReachesTheCa
     dialogs().clearMessages();
     librarySettings().decimalSeparator = u'.';
     TF_ImportacaoRoadnetRotas tela(parametros(), nullptr);
-    const QString erro = errorText([&] { tela.processaRetorno(arquivo({}) + QStringLiteral(".nao-existe"), 1); });
+    const QString erro =
+        errorText([&] { tela.processaRetorno(arquivo({}) + QStringLiteral(".nao-existe"), 1); });
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível abrir o arquivo"))) << erro.toStdString();
     EXPECT_TRUE(dialogs().messages().isEmpty());
     EXPECT_EQ(librarySettings().decimalSeparator, u'.');

@@ -18,32 +18,40 @@ void ImportacaoTest::SetUp() {
     for (const QString& sql : {
              QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES "
                             "(1, 'EMPRESA UM', '11222333000144'), (2, 'EMPRESA DOIS', '99888777000166')"),
-             QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, FRETE_PADRAO, ID_CATEGORIA_VIAGEM) "
-                            "VALUES (1, '3', 5), (2, NULL, NULL)"),
+             QStringLiteral(
+                 "INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, FRETE_PADRAO, ID_CATEGORIA_VIAGEM) "
+                 "VALUES (1, '3', 5), (2, NULL, NULL)"),
              QStringLiteral("INSERT INTO ZORVA_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, DESCRICAO, CNPJ_CPF) "
                             "VALUES (70, 'FROTA PROPRIA', '11222333000144')"),
-             QStringLiteral("INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO, "
-                            "CODIGO_PROPRIETARIO) VALUES (7, 'ABC-1234', 'A', 70), (8, 'DEF 5678', 'A', 70)"),
-             QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, CODIGO_CLIENTE, "
-                            "SEQUENCIAL_ROMANEIO) VALUES (101, 1, 'A', 1, NULL), (102, 1, 'A', 1, NULL), "
-                            "(103, 1, 'A', 1, NULL), (104, 1, 'A', 1, NULL), (105, 1, 'A', 1, NULL), "
-                            "(106, 1, 'A', 1, NULL), (150, 1, 'C', 1, NULL), (151, 1, 'R', 1, NULL), "
-                            "(160, 1, 'A', 1, 900), (201, 2, 'A', 1, NULL)"),
-             QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (900, 1)"),
-             QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS (ID_INCONSISTENCIA, "
-                            "SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, "
-                            "DATA_IMPORTACAO, PLACA) VALUES (1001, 800, 201, 'antiga', 2, %1, 'XYZ'), "
-                            "(1002, 800, 150, 'antiga', 1, %1, 'XYZ')")
+             QStringLiteral(
+                 "INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO, "
+                 "CODIGO_PROPRIETARIO) VALUES (7, 'ABC-1234', 'A', 70), (8, 'DEF 5678', 'A', 70)"),
+             QStringLiteral(
+                 "INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, CODIGO_CLIENTE, "
+                 "SEQUENCIAL_ROMANEIO) VALUES (101, 1, 'A', 1, NULL), (102, 1, 'A', 1, NULL), "
+                 "(103, 1, 'A', 1, NULL), (104, 1, 'A', 1, NULL), (105, 1, 'A', 1, NULL), "
+                 "(106, 1, 'A', 1, NULL), (150, 1, 'C', 1, NULL), (151, 1, 'R', 1, NULL), "
+                 "(160, 1, 'A', 1, 900), (201, 2, 'A', 1, NULL)"),
+             QStringLiteral(
+                 "INSERT INTO ZORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (900, 1)"),
+             QStringLiteral(
+                 "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS (ID_INCONSISTENCIA, "
+                 "SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, "
+                 "DATA_IMPORTACAO, PLACA) VALUES (1001, 800, 201, 'antiga', 2, %1, 'XYZ'), "
+                 "(1002, 800, 150, 'antiga', 1, %1, 'XYZ')")
                  .arg(agora),
-             QStringLiteral("INSERT INTO ZORVA_FRO.TIPO_DESPESA (SEQUENCIAL_TIPO_DESPESA, DESCRICAO, ID_GRUPO_DESPESA, "
-                            "NECESSITA_APROVACAO) VALUES (40, 'PEDAGIO', 4, 1)"),
+             QStringLiteral(
+                 "INSERT INTO ZORVA_FRO.TIPO_DESPESA (SEQUENCIAL_TIPO_DESPESA, DESCRICAO, ID_GRUPO_DESPESA, "
+                 "NECESSITA_APROVACAO) VALUES (40, 'PEDAGIO', 4, 1)"),
              QStringLiteral("INSERT INTO ZORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ) VALUES "
                             "(60, 'EMPRESA UM', '11222333000144')"),
-             QStringLiteral("INSERT INTO ZORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE) VALUES (61, 60)"),
+             QStringLiteral(
+                 "INSERT INTO ZORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE) VALUES (61, 60)"),
          })
         host().exec(sql);
     m_parametros = std::make_unique<RowCacheModel>(module().Database1);
-    m_parametros->setSql(QStringLiteral("SELECT FRETE_PADRAO FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1"));
+    m_parametros->setSql(
+        QStringLiteral("SELECT FRETE_PADRAO FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1"));
     m_parametros->open();
 }
 
@@ -78,14 +86,17 @@ QStringList ImportacaoTest::linhas(const QString& sql) {
 QString ImportacaoTest::tabelas() {
     QString texto;
     for (const QString& tabela :
-         {QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR"), QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"),
-          QStringLiteral("ZORVA_VEN.ROMANEIO"), QStringLiteral("ZORVA_VEN.PEDIDO"),
-          QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"), QStringLiteral("ZORVA_FRO.LANCAMENTO_DESPESA"),
+         {QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR"),
+          QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"), QStringLiteral("ZORVA_VEN.ROMANEIO"),
+          QStringLiteral("ZORVA_VEN.PEDIDO"), QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"),
+          QStringLiteral("ZORVA_FRO.LANCAMENTO_DESPESA"),
           QStringLiteral("ZORVA_FRO.ITEM_LANCAMENTO_DESPESA")}) {
-        texto += tabela + u'\n' + linhas(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(tabela)).join(u'\n') + u'\n';
+        texto += tabela + u'\n' +
+                 linhas(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(tabela)).join(u'\n') + u'\n';
     }
     texto += QStringLiteral("CLAUSULA_IN\n") +
-             linhas(QStringLiteral("SELECT CHAVE, NUMERO FROM ZORVA.CLAUSULA_IN ORDER BY CHAVE, NUMERO")).join(u'\n');
+             linhas(QStringLiteral("SELECT CHAVE, NUMERO FROM ZORVA.CLAUSULA_IN ORDER BY CHAVE, NUMERO"))
+                 .join(u'\n');
     return texto;
 }
 

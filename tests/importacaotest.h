@@ -41,6 +41,22 @@ private:
     std::unique_ptr<QTemporaryDir> m_pasta;
 };
 
+// A test that imports through an importer screen, which lives until the test ends.
+template <class Tela> class ImportacaoPorTela : public ImportacaoTest {
+protected:
+    Tela& novaTela(qint64 tipoPedagio) {
+        m_tela = std::make_unique<Tela>(parametros(), nullptr);
+        m_tela->idTipoDespesaPedagio = tipoPedagio;
+        return *m_tela;
+    }
+    void TearDown() override {
+        m_tela.reset();
+        ImportacaoTest::TearDown();
+    }
+
+    std::unique_ptr<Tela> m_tela;
+};
+
 // The lines of a text file, each ended by CR LF.
 QByteArray arquivoTexto(const QStringList& linhas);
 
