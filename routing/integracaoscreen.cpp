@@ -100,6 +100,8 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
         addToolButton(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
                       QStringLiteral("Processar Arquivo de Retorno"));
     connect(B_Localizar, &QToolButton::clicked, this, [this] { guarded([this] { B_LocalizarClick(); }); });
+    connect(B_ProcessarRetorno, &QToolButton::clicked, this,
+            [this] { guarded([this] { B_ProcessarRetornoClick(); }); });
 
     TDatabase& database = Database1();
     Q_Parametros = new RowCacheModel(database, this);
@@ -340,9 +342,19 @@ int TF_IntegracaoPedidosRoteirizacao::codigoEmpresa() const {
 }
 
 int TF_IntegracaoPedidosRoteirizacao::layoutExportacao() const {
+    return parametro(QStringLiteral("LAYOUT_EXPORTACAO_DADOS")).toInt();
+}
+
+QVariant TF_IntegracaoPedidosRoteirizacao::parametro(const QString& coluna) const {
     if (!Q_Parametros->isOpen() || Q_Parametros->rowCount() == 0)
-        return 0;
-    return Q_Parametros->value(0, QStringLiteral("LAYOUT_EXPORTACAO_DADOS")).toInt();
+        return {};
+    return Q_Parametros->value(0, coluna);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::qryRetornoBeforeOpen() {
+    qryRetorno->setParam(QStringLiteral("codigo_empresa"), codigoEmpresa());
+    qryRetorno->setParam(QStringLiteral("data_inicial"), QDateTime(edtDataInicial->date(), QTime(0, 0)));
+    qryRetorno->setParam(QStringLiteral("data_final"), QDateTime(edtDataFinal->date(), QTime(0, 0)));
 }
 
 void TF_IntegracaoPedidosRoteirizacao::openParameters() {
@@ -393,9 +405,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
         openList(Q_PedidosEnviados);
     else if (page == tabPedidoInconsistente)
         openList(Q_PedidosInconsistentes);
-    qryRetorno->setParam(QStringLiteral("codigo_empresa"), codigoEmpresa());
-    qryRetorno->setParam(QStringLiteral("data_inicial"), QDateTime(edtDataInicial->date(), QTime(0, 0)));
-    qryRetorno->setParam(QStringLiteral("data_final"), QDateTime(edtDataFinal->date(), QTime(0, 0)));
+    qryRetornoBeforeOpen();
     qryRetorno->open();
     pnlProgressBar->hide();
     pnlProgressBar->refresh();

@@ -3,6 +3,7 @@
 #include "singleform.h"
 
 #include <QDate>
+#include <functional>
 
 class GridView;
 class QComboBox;
@@ -25,6 +26,9 @@ public:
     void FormShow();
     void B_LocalizarClick();
     void cmbEmpresaCloseUp();
+    // Hands the router's return to the importer of the company's routing layout.
+    void B_ProcessarRetornoClick();
+    void qryRetornoBeforeOpen();
 
     // The company chosen on the screen (0 when none).
     int codigoEmpresa() const;
@@ -58,6 +62,9 @@ public:
     GridView* cxGridEnviadosDBTV;
     GridView* cxGridRotaDBTableView1;
 
+    // Shows a screen of this one modally (an importer's inconsistencies); tests replace it.
+    std::function<void(QDialog&)> showModal = [](QDialog& screen) { screen.exec(); };
+
     // The customer period of the initial load.
     QDate dataInicialClientes;
     QDate dataFinalClientes;
@@ -79,6 +86,8 @@ private:
     void openList(RowCacheModel* list);
     void exportGrid(GridView* grid);
     void printInconsistentes();
+    // A column of the open parameter row; null when the company has none.
+    QVariant parametro(const QString& coluna) const;
 
     bool m_shown = false;
 };

@@ -9,7 +9,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 TEST(LayoutRules, ModalScreenOnlyWithinThreeHoursOfTheServer) {
@@ -161,4 +163,56 @@ TEST_P(IntegracaoScreen, ExportingAnEmptyListShowsNothingAndPrintingOneWarns) {
 
     screen->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->click();
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão")});
+}
+
+TEST_P(IntegracaoScreen, ProcessingAReturnAsksFirstThenHandsTheFileToTheLayoutsImporter) {
+    host().exec(QStringLiteral("INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO) "
+                               "VALUES (7, 'ABC-1234', 'A')"));
+    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
+                               "CODIGO_CLIENTE) VALUES (50, 5, 'A', 10)"));
+    QTemporaryDir pasta;
+    const auto arquivo = [&](const QByteArray& conteudo) {
+        const QString caminho = pasta.filePath(QStringLiteral("rotas.txt"));
+        QFile file(caminho);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(conteudo);
+        return caminho;
+    };
+    const QString pergunta = QStringLiteral("Deseja Confirmar o Processo de Retorno?");
+
+    // A layout without returns: the question, then nothing.
+    auto generico = openScreen(1);
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    generico->B_ProcessarRetornoClick();
+    EXPECT_EQ(m_dialogs.texts(), QStringList{pergunta});
+    EXPECT_TRUE(m_dialogs.fileRequests().isEmpty());
+    generico.reset();
+
+    auto screen = openScreen(5);
+    QStringList modais;
+    screen->showModal = [&](QDialog& tela) { modais << tela.windowTitle(); };
+    // Declined, then a cancelled file dialog: no import, no message of its own.
+    m_dialogs.clearMessages();
+    screen->B_ProcessarRetornoClick();
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    screen->B_ProcessarRetornoClick();
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{pergunta, pergunta}));
+    ASSERT_EQ(m_dialogs.fileRequests().size(), 1);
+    EXPECT_EQ(m_dialogs.fileRequests()[0].filter, QStringLiteral("Arquivos de Texto (*.txt)|*.TXT"));
+
+    m_dialogs.clearMessages();
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    m_dialogs.chooseFile(arquivo("ABC-1234;10;1;2026-12-01;50;1\r\n"));
+    screen->B_ProcessarRetornoClick();
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{pergunta, QStringLiteral("Arquivo importado com sucesso!")}));
+    EXPECT_TRUE(modais.isEmpty());
+    // The routed list is reopened with the new return.
+    ASSERT_TRUE(screen->qryRetorno->isOpen());
+    EXPECT_EQ(screen->qryRetorno->rowCount(), 1);
+
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    m_dialogs.chooseFile(arquivo("ABC-1234;10;1;2026-12-01;999;1\r\n"));
+    screen->B_ProcessarRetornoClick();
+    EXPECT_EQ(modais, QStringList{QStringLiteral("Importação Roadnet Inconsistências")});
+    EXPECT_EQ(screen->qryRetorno->rowCount(), 1);
 }
