@@ -1,5 +1,6 @@
 #include "importacaoroadnet.h"
 
+#include "errors.h"
 #include "importacaoarquivo.h"
 #include "leitorlinhasansi.h"
 #include "retornoroadnet.h"
@@ -40,6 +41,9 @@ qint64 TF_ImportacaoRoadnetRotas::processaRetorno(const QString& caminho, int co
                 importacao.vinculaPedido(linha.pedido, linha.placa, linha.ordemCarregamento,
                                          {{QStringLiteral("ORDEM_CARREGAMENTO"), linha.ordemCarregamento}});
         }
+        // A file without lines is no return: importing it would report nothing imported as a success.
+        if (linhas.numero() == 0)
+            throw Error(QStringLiteral("O arquivo de retorno está vazio."));
         return std::nullopt;
     };
     return importaArquivoRetorno(importacao, *qryInconsistencias, caminho, codigoEmpresa, fretePadrao(),

@@ -34,10 +34,12 @@ QString polylinePathFind(const QString& linha) {
 }
 
 std::optional<QString> LeitorRetornoPathFind::proximaLinha() {
+    const bool primeira = m_linhas.numero() == 0;
     std::optional<QString> linha = m_linhas.proxima();
-    if (linha && m_linhas.numero() == 1) {
+    if (primeira) {
         const QString naoImportado = QStringLiteral("Não foi possível importar o arquivo!\r");
-        if (linha->size() != larguraCabecalho)
+        // An empty file has an empty first line: it is no return, not a return without routes.
+        if (!linha || linha->size() != larguraCabecalho)
             throw CabecalhoRecusado(naoImportado +
                                     QStringLiteral("O arquivo selecionado não é válido. Cabeçalho "
                                                    "com tamanho diferente de 90"));

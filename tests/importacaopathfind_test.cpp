@@ -203,6 +203,7 @@ TEST_P(ImportacaoPathFind, AFirstLineThatIsNotA90CharacterHeaderIsRefused) {
     const Case cases[] = {
         {cabecalho.left(89), tamanho},
         {cabecalho + u' ', tamanho},
+        {QStringLiteral(""), tamanho},
         {QString(), tamanho},
         {QStringLiteral("CABECA ") + cabecalho.mid(7), naoRetorno},
         {QStringLiteral("HEADEX ") + cabecalho.mid(7), naoRetorno},
@@ -210,10 +211,14 @@ TEST_P(ImportacaoPathFind, AFirstLineThatIsNotA90CharacterHeaderIsRefused) {
     const QString antes = tabelas();
     for (const Case& c : cases) {
         dialogs().clearMessages();
-        const qint64 resultado = importa(arquivoTexto({
-            c.primeiraLinha,
-            paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("101")),
-        }));
+        // A null first line stands for a file without any line.
+        const qint64 resultado = importa(
+            c.primeiraLinha.isNull()
+                ? QByteArray()
+                : arquivoTexto({
+                      c.primeiraLinha,
+                      paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("101")),
+                  }));
         EXPECT_EQ(resultado, -1) << c.primeiraLinha.toStdString();
         ASSERT_EQ(dialogs().messages().size(), 2) << c.primeiraLinha.toStdString();
         EXPECT_EQ(dialogs().messages()[0].text, c.informacao);

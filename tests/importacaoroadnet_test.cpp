@@ -140,6 +140,14 @@ TEST_P(ImportacaoRoadnet, ABadFieldFailsTheImportAndAnUnreadableFileReachesTheCa
                                          "erro: Linha 2: a data \"2026-02-30\" não é válida.")});
     EXPECT_EQ(tabelas(), antes);
 
+    // An empty file is no return.
+    dialogs().clearMessages();
+    EXPECT_EQ(importa({}), -1);
+    EXPECT_EQ(dialogs().texts(),
+              QStringList{QStringLiteral("Não foi possível importar o arquivo. Ocorreu o seguinte "
+                                         "erro: O arquivo de retorno está vazio.")});
+    EXPECT_EQ(tabelas(), antes);
+
     // The first reading runs before the import's own failure handling: no message of its own, no change
     // to the decimal separator.
     dialogs().clearMessages();
