@@ -100,8 +100,12 @@ void LimpaClausulaIn(int chave) {
     query.exec();
 }
 
-void InsereClausulaIn(int chave, const QVariant& value) {
-    QString column;
+ClausulaIn::ClausulaIn() = default;
+ClausulaIn::~ClausulaIn() = default;
+
+void ClausulaIn::insere(int chave, const QVariant& value) {
+    enum Coluna { Numero, Data, Caracter };
+    Coluna coluna;
     switch (value.metaType().id()) {
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -114,26 +118,32 @@ void InsereClausulaIn(int chave, const QVariant& value) {
     // The database hands its integers over as 64-bit values: they are numbers like any other here.
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        column = QStringLiteral("NUMERO ) ");
+        coluna = Numero;
         break;
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-        column = QStringLiteral("DATA )");
+        coluna = Data;
         break;
     case QMetaType::QString:
-        column = QStringLiteral("CARACTER ) ");
+        coluna = Caracter;
         break;
     default:
         throw Error(QStringLiteral("Tipo de dado inválido!"));
     }
     TDatabase& db = Database1();
-    SqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN ( CHAVE , ") + column +
-                  QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
-    query.bind(QStringLiteral("CHAVE"), chave);
-    const bool isDate =
-        value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime;
-    query.bind(QStringLiteral("DADOS"),
-               isDate ? db.dialect().toDatabase(value) : QVariant(variantText(value)));
-    query.exec();
+    std::unique_ptr<SqlQuery>& query = m_insercoes[coluna];
+    if (!query) {
+        static const char* const nomes[] = {"NUMERO ) ", "DATA )", "CARACTER ) "};
+        query = std::make_unique<SqlQuery>(db);
+        query->prepare(QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN ( CHAVE , ") +
+                       QLatin1String(nomes[coluna]) + QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+    }
+    query->bind(QStringLiteral("CHAVE"), chave);
+    query->bind(QStringLiteral("DADOS"),
+                coluna == Data ? db.dialect().toDatabase(value) : QVariant(variantText(value)));
+    query->exec();
+}
+
+void InsereClausulaIn(int chave, const QVariant& value) {
+    ClausulaIn().insere(chave, value);
 }

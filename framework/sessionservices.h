@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <memory>
+
+class SqlQuery;
 
 // Short questions to the database that every screen asks, each on a query of its own over Database1.
 
@@ -32,3 +35,15 @@ void LimpaClausulaIn(int chave);
 // Adds one scratch value under a key: numbers to NUMERO, dates to DATA, texts to CARACTER;
 // any other type fails with "Tipo de dado inválido!".
 void InsereClausulaIn(int chave, const QVariant& value);
+
+// Adds scratch values as InsereClausulaIn does, for a caller that adds many: each statement is prepared
+// once.
+class ClausulaIn final {
+public:
+    ClausulaIn();
+    ~ClausulaIn();
+    void insere(int chave, const QVariant& value);
+
+private:
+    std::unique_ptr<SqlQuery> m_insercoes[3];
+};

@@ -10,18 +10,16 @@ namespace hostdb::procedures {
 // Delivery sequence of a manifest's orders: the order loaded last is delivered first. The loading order
 // is the order's own, else the one of its latest route return.
 inline const QString ajustaSequenciaPedidos = QStringLiteral(R"(
-UPDATE ZORVA_VEN.PEDIDO AS pu SET SEQUENCIA_ENTREGA = (
-  SELECT s.SEQUENCIA FROM (
-    SELECT p2.SEQUENCIAL_PEDIDO,
-           ROW_NUMBER() OVER (ORDER BY COALESCE(p2.ORDEM_CARREGAMENTO,
-                                (SELECT rp.ORDEM_CARREGAMENTO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO rp
-                                  WHERE rp.SEQUENCIAL_PEDIDO = p2.SEQUENCIAL_PEDIDO
-                                  ORDER BY rp.ID_RETORNO_ROTEIRIZADOR_PEDIDO DESC LIMIT 1)) DESC NULLS LAST,
-                              p2.SEQUENCIAL_PEDIDO) AS SEQUENCIA
-      FROM ZORVA_VEN.PEDIDO p2
-     WHERE p2.SEQUENCIAL_ROMANEIO = :ROMANEIO) s
-   WHERE s.SEQUENCIAL_PEDIDO = pu.SEQUENCIAL_PEDIDO)
- WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO)");
+UPDATE ZORVA_VEN.PEDIDO AS pu SET SEQUENCIA_ENTREGA = s.SEQUENCIA
+  FROM (SELECT p2.SEQUENCIAL_PEDIDO,
+               ROW_NUMBER() OVER (ORDER BY COALESCE(p2.ORDEM_CARREGAMENTO,
+                                    (SELECT rp.ORDEM_CARREGAMENTO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO rp
+                                      WHERE rp.SEQUENCIAL_PEDIDO = p2.SEQUENCIAL_PEDIDO
+                                      ORDER BY rp.ID_RETORNO_ROTEIRIZADOR_PEDIDO DESC LIMIT 1)) DESC NULLS LAST,
+                                  p2.SEQUENCIAL_PEDIDO) AS SEQUENCIA
+          FROM ZORVA_VEN.PEDIDO p2
+         WHERE p2.SEQUENCIAL_ROMANEIO = :ROMANEIO) s
+ WHERE pu.SEQUENCIAL_PEDIDO = s.SEQUENCIAL_PEDIDO)");
 
 // The manifests a return created: those its orders are on, and those linked to it directly.
 inline const QString romaneiosDoRetorno = QStringLiteral(R"(

@@ -31,7 +31,7 @@ struct ImportacaoRotas::SituacaoPedido {
 ImportacaoRotas::ImportacaoRotas(Roteirizador roteirizador, RowCacheModel& inconsistencias,
                                  DestinoInconsistencias destino)
     : m_database(Database1()), m_roteirizador(roteirizador), m_inconsistencias(inconsistencias),
-      m_destino(destino) {}
+      m_destino(destino), m_clausulaIn(std::make_unique<ClausulaIn>()) {}
 
 ImportacaoRotas::~ImportacaoRotas() = default;
 
@@ -149,7 +149,7 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
     romaneio.exec();
 
     if (m_roteirizador == Roteirizador::PathFind)
-        InsereClausulaIn(chaveRomaneios, m_romaneio);
+        m_clausulaIn->insere(chaveRomaneios, m_romaneio);
 }
 
 ImportacaoRotas::SituacaoPedido ImportacaoRotas::situacaoPedido(qint64 pedido) {
@@ -254,7 +254,7 @@ void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const Q
                         .arg(m_romaneio));
 
     if (usaListaDaRota(m_roteirizador))
-        InsereClausulaIn(chavePedidosDaRota, pedido);
+        m_clausulaIn->insere(chavePedidosDaRota, pedido);
 }
 
 qint64 ImportacaoRotas::codigoVeiculo(const QString& placa, qint64 romaneio, int) {
@@ -293,7 +293,7 @@ void ImportacaoRotas::registraInconsistencia(qint64 romaneio, qint64 pedido, con
         insercao.bindUsed(linha);
         insercao.exec();
     }
-    InsereClausulaIn(chaveInconsistencias, id);
+    m_clausulaIn->insere(chaveInconsistencias, id);
     if (m_destino == DestinoInconsistencias::Lista) {
         QVariantMap naLista = linha;
         naLista.insert(QStringLiteral("DESCRICAO_INCONSISTENCIA"), texto.left(larguraMensagemLista));

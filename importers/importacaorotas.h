@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <memory>
 
+class ClausulaIn;
 class RowCacheModel;
 class SqlQuery;
 class TDatabase;
@@ -89,6 +90,7 @@ private:
     DestinoInconsistencias m_destino;
     // Statements prepared once per import, by their text.
     QHash<QString, std::shared_ptr<SqlQuery>> m_comandos;
+    std::unique_ptr<ClausulaIn> m_clausulaIn;
 
     qint64 m_idRetorno = 0;
     int m_codigoEmpresa = 0;

@@ -2,6 +2,7 @@
 #include "hostdb.h"
 #include "sqldialect.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -32,7 +33,9 @@ QStringList rows(QSqlDatabase& db, const QString& table, const QString& orderBy)
 class HostDb : public DatabaseTest {};
 INSTANTIATE_FOR_BOTH_BACKENDS(HostDb);
 
-TEST_P(HostDb, CreatedAtTheCurrentVersion) { EXPECT_EQ(hostdb::schemaVersion(db()), hostdb::currentVersion()); }
+TEST_P(HostDb, CreatedAtTheCurrentVersion) {
+    EXPECT_EQ(hostdb::schemaVersion(db()), hostdb::currentVersion());
+}
 
 TEST_P(HostDb, ScratchRowsArePerSessionAndSurviveACommit) {
     QSqlDatabase other = host().openSecondSession();
@@ -42,12 +45,17 @@ TEST_P(HostDb, ScratchRowsArePerSessionAndSurviveACommit) {
     host().exec(other, QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 21)"));
     ASSERT_TRUE(other.commit());
 
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT SUM(NUMERO) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(), 10);
-    EXPECT_EQ(host().exec(other, QStringLiteral("SELECT SUM(NUMERO) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(), 41);
+    EXPECT_EQ(
+        host().exec(QStringLiteral("SELECT SUM(NUMERO) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(), 10);
+    EXPECT_EQ(host()
+                  .exec(other, QStringLiteral("SELECT SUM(NUMERO) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1"))
+                  .toInt(),
+              41);
 
     // Clearing a key touches only the session's own rows.
     host().exec(other, QStringLiteral("DELETE FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1"));
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(), 1);
+    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(),
+              1);
     EXPECT_EQ(host().exec(other, QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN")).toInt(), 0);
 }
 
@@ -60,34 +68,46 @@ TEST_P(HostDb, CurrentCompanyBelongsToTheSession) {
 }
 
 TEST_P(HostDb, HostFunctions) {
-    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.ENTIDADE (ID_ENTIDADE, TELEFONE) VALUES (9, '(11) 3333-4444')"));
-    host().exec(QStringLiteral("INSERT INTO ZORVA.MENSAGEM_ERRO (ID_MENSAGEM_ERRO, PADRAO, MENSAGEM) VALUES "
-                               "(1, 'unique', 'Registro já existe.'), (2, 'UNIQUE constraint', 'nunca: o primeiro vence')"));
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.ENTIDADE (ID_ENTIDADE, TELEFONE) VALUES (9, '(11) 3333-4444')"));
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA.MENSAGEM_ERRO (ID_MENSAGEM_ERRO, PADRAO, MENSAGEM) VALUES "
+        "(1, 'unique', 'Registro já existe.'), (2, 'UNIQUE constraint', 'nunca: o primeiro vence')"));
     const auto value = [&](const QString& hostObject, const QString& arguments) {
         return host().exec(call(db(), hostObject, arguments));
     };
-    EXPECT_EQ(value(QStringLiteral("ZORVA.SO_NUMERO"), QStringLiteral("'78.050-000 a'")).toString(), QStringLiteral("78050000"));
+    EXPECT_EQ(value(QStringLiteral("ZORVA.SO_NUMERO"), QStringLiteral("'78.050-000 a'")).toString(),
+              QStringLiteral("78050000"));
     EXPECT_TRUE(value(QStringLiteral("ZORVA.SO_NUMERO"), QStringLiteral("'sem dígitos'")).isNull());
     EXPECT_TRUE(value(QStringLiteral("ZORVA.SO_NUMERO"), QStringLiteral("NULL")).isNull());
-    EXPECT_EQ(value(QStringLiteral("ZORVA_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE"), QStringLiteral("9, NULL")).toString(),
+    EXPECT_EQ(value(QStringLiteral("ZORVA_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE"), QStringLiteral("9, NULL"))
+                  .toString(),
               QStringLiteral("(11) 3333-4444"));
-    EXPECT_EQ(value(QStringLiteral("ZORVA.PKG_ERRO.MENSAGEM_ERRO"), QStringLiteral("'ERRO: UNIQUE constraint failed'"))
+    EXPECT_EQ(value(QStringLiteral("ZORVA.PKG_ERRO.MENSAGEM_ERRO"),
+                    QStringLiteral("'ERRO: UNIQUE constraint failed'"))
                   .toString(),
               QStringLiteral("Registro já existe."));
-    EXPECT_EQ(value(QStringLiteral("ZORVA.PKG_ERRO.MENSAGEM_ERRO"), QStringLiteral("'falha qualquer'")).toString(),
-              QStringLiteral("falha qualquer"));
+    EXPECT_EQ(
+        value(QStringLiteral("ZORVA.PKG_ERRO.MENSAGEM_ERRO"), QStringLiteral("'falha qualquer'")).toString(),
+        QStringLiteral("falha qualquer"));
 }
 
 TEST_P(HostDb, CompanyPermissionComesFromTheUsersRows) {
     const QString user = GetParam() == TestBackend::SQLite
                              ? QStringLiteral("ZORVA")
                              : host().exec(QStringLiteral("SELECT UPPER(CURRENT_USER)")).toString();
-    host().exec(QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 3)").arg(user));
-    host().exec(QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('OUTRO', 4)"));
+    host().exec(QStringLiteral(
+                    "INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 3)")
+                    .arg(user));
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('OUTRO', 4)"));
     const auto allowed = [&](int company) {
-        return host().exec(QStringLiteral("SELECT 1 WHERE %1(%2) = 1")
-                               .arg(SqlDialect::forDriver(db().driverName()).hostFunction(QStringLiteral("ZORVA.PERMISSAO_EMPRESA")))
-                               .arg(company)).toInt() == 1;
+        return host()
+                   .exec(QStringLiteral("SELECT 1 WHERE %1(%2) = 1")
+                             .arg(SqlDialect::forDriver(db().driverName())
+                                      .hostFunction(QStringLiteral("ZORVA.PERMISSAO_EMPRESA")))
+                             .arg(company))
+                   .toInt() == 1;
     };
     EXPECT_TRUE(allowed(3));
     EXPECT_FALSE(allowed(4));
@@ -96,17 +116,22 @@ TEST_P(HostDb, CompanyPermissionComesFromTheUsersRows) {
 
 TEST_P(HostDb, AccountingInconsistenciesOfTheSessionsCompanyAreRecordedAndAllReset) {
     host().exec(call(db(), QStringLiteral("ZORVA.PKG_ZORVA.SET_EMPRESA"), QStringLiteral("1")));
-    host().exec(QStringLiteral("INSERT INTO ZORVA_FIS.CONTABILIZACAO_PENDENTE (CODIGO_EMPRESA, ESPECIE, DESCRICAO_ERRO) "
-                               "VALUES (1, 'NF', 'conta não encontrada'), (2, 'NF', 'de outra empresa')"));
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_FIS.CONTABILIZACAO_PENDENTE (CODIGO_EMPRESA, ESPECIE, DESCRICAO_ERRO) "
+        "VALUES (1, 'NF', 'conta não encontrada'), (2, 'NF', 'de outra empresa')"));
     host().exec(call(db(), QStringLiteral("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia")));
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT DESCRICAO_ERRO FROM ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO")).toString(),
+    EXPECT_EQ(host()
+                  .exec(QStringLiteral("SELECT DESCRICAO_ERRO FROM ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"))
+                  .toString(),
               QStringLiteral("conta não encontrada"));
     host().exec(call(db(), QStringLiteral("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia")));
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CONTABILIZACAO_PENDENTE")).toInt(), 0);
+    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CONTABILIZACAO_PENDENTE")).toInt(),
+              0);
 }
 
 TEST_P(HostDb, RegistryCacheIsStampedWhenInserted) {
-    host().exec(QStringLiteral("INSERT INTO ZORVA.CACHE_CADASTRO (CNPJ, UF, XML) VALUES ('1', 'SP', '<x/>')"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA.CACHE_CADASTRO (CNPJ, UF, XML) VALUES ('1', 'SP', '<x/>')"));
     QSqlQuery query(db());
     ASSERT_TRUE(query.exec(QStringLiteral("SELECT DATA FROM ZORVA.CACHE_CADASTRO")));
     ASSERT_TRUE(query.next());
@@ -117,10 +142,13 @@ TEST_P(HostDb, RegistryCacheIsStampedWhenInserted) {
 
 TEST(HostDbSqliteFolder, ReopeningKeepsTheDataAndAMissingFolderIsNotCreatedUnasked) {
     HostDatabase folder(TestBackend::SQLite);
-    folder.exec(QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')"));
+    folder.exec(
+        QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A')"));
     QSqlDatabase again = folder.openSecondSession();
-    EXPECT_EQ(folder.exec(again, QStringLiteral("SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA")).toString(), QStringLiteral("A"));
-    EXPECT_EQ(folder.exec(again, QStringLiteral("PRAGMA ZORVA_VEN.journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(folder.exec(again, QStringLiteral("SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA")).toString(),
+              QStringLiteral("A"));
+    EXPECT_EQ(folder.exec(again, QStringLiteral("PRAGMA ZORVA_VEN.journal_mode")).toString(),
+              QStringLiteral("delete"));
 
     QSqlDatabase missing = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("missing"));
     EXPECT_THROW(hostdb::openSqliteFolder(missing, QStringLiteral("/nonexistent/zorva")), hostdb::Failure);
@@ -139,22 +167,29 @@ protected:
         for (const char* sql : {
                  "INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, CODIGO_CLIENTE, "
                  "SEQUENCIAL_ROMANEIO, USUARIO_INCLUSAO_ROMANEIO, ORDEM_CARREGAMENTO) VALUES "
-                 "(101, 1, 'A', 1, 900, 'ZORVA', 1), (102, 1, 'A', 1, 900, 'ZORVA', 2), (103, 1, 'A', 1, 901, 'ZORVA', 1)",
-                 "INSERT INTO ZORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (900, 1), (901, 1)",
-                 "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, DATA_IMPORTACAO, "
+                 "(101, 1, 'A', 1, 900, 'ZORVA', 1), (102, 1, 'A', 1, 900, 'ZORVA', 2), (103, 1, 'A', 1, "
+                 "901, 'ZORVA', 1)",
+                 "INSERT INTO ZORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (900, 1), "
+                 "(901, 1)",
+                 "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
+                 "DATA_IMPORTACAO, "
                  "SITUACAO) VALUES (50, 1, '2023-12-13 10:00:00', 'F'), (51, 1, '2023-12-13 11:00:00', 'F')",
                  "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
-                 "ID_RETORNO_ROTEIRIZADOR, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO) VALUES (1, 50, 1, 101), (2, 50, 2, 102), "
+                 "ID_RETORNO_ROTEIRIZADOR, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO) VALUES (1, 50, 1, 101), "
+                 "(2, 50, 2, 102), "
                  "(3, 51, 1, 103)",
-                 "INSERT INTO ZORVA_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, SEQUENCIAL_ROMANEIO) VALUES (7, 900)",
-                 "INSERT INTO ZORVA_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, SEQUENCIAL_CONTROLE, "
+                 "INSERT INTO ZORVA_FRO.LANCAMENTO_DESPESA (SEQUENCIAL_CONTROLE, SEQUENCIAL_ROMANEIO) VALUES "
+                 "(7, 900)",
+                 "INSERT INTO ZORVA_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, "
+                 "SEQUENCIAL_CONTROLE, "
                  "SEQUENCIAL_TIPO_DESPESA) VALUES (70, 7, 3)",
              })
             host().exec(QString::fromUtf8(sql));
     }
 
     void desfazer(int retorno) {
-        host().exec(call(db(), QStringLiteral("zorva_ven.pkg_romaneio.desfazer_roteirizados"), QString::number(retorno)));
+        host().exec(call(db(), QStringLiteral("zorva_ven.pkg_romaneio.desfazer_roteirizados"),
+                         QString::number(retorno)));
     }
 
     QStringList snapshot() {
@@ -165,7 +200,9 @@ protected:
                                            std::pair{"ZORVA_FRO.LANCAMENTO_DESPESA", "1"},
                                            std::pair{"ZORVA_FRO.ITEM_LANCAMENTO_DESPESA", "1"}})
             all += rows(db(), QString::fromUtf8(table), QString::fromUtf8(order));
-        all += rows(db(), QStringLiteral("(SELECT ID_RETORNO_ROTEIRIZADOR, SITUACAO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR) r"),
+        all += rows(db(),
+                    QStringLiteral(
+                        "(SELECT ID_RETORNO_ROTEIRIZADOR, SITUACAO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR) r"),
                     QStringLiteral("1"));
         return all;
     }
@@ -174,15 +211,37 @@ INSTANTIATE_FOR_BOTH_BACKENDS(Desfazer);
 
 TEST_P(Desfazer, UndoesTheRoutingOfOneReturn) {
     desfazer(50);
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = 50")).toInt(), 0);
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE ID_RETORNO_ROTEIRIZADOR = 50")).toInt(), 0);
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 900")).toInt(), 0);
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NULL "
-                                         "AND USUARIO_INCLUSAO_ROMANEIO IS NULL AND ORDEM_CARREGAMENTO IS NULL")).toInt(), 2);
+    EXPECT_EQ(
+        host()
+            .exec(QStringLiteral(
+                "SELECT COUNT(*) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = 50"))
+            .toInt(),
+        0);
+    EXPECT_EQ(host()
+                  .exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE "
+                                       "ID_RETORNO_ROTEIRIZADOR = 50"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(
+        host()
+            .exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 900"))
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        host()
+            .exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NULL "
+                                 "AND USUARIO_INCLUSAO_ROMANEIO IS NULL AND ORDEM_CARREGAMENTO IS NULL"))
+            .toInt(),
+        2);
     EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FRO.LANCAMENTO_DESPESA")).toInt(), 0);
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FRO.ITEM_LANCAMENTO_DESPESA")).toInt(), 0);
+    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FRO.ITEM_LANCAMENTO_DESPESA")).toInt(),
+              0);
     // The other return is untouched.
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 103")).toInt(), 901);
+    EXPECT_EQ(host()
+                  .exec(QStringLiteral(
+                      "SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 103"))
+                  .toInt(),
+              901);
     EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR")).toInt(), 1);
 }
 
@@ -192,7 +251,8 @@ TEST_P(Desfazer, RefusesAShippedManifestOrABilledOrderWithTheReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"UPDATE ZORVA_VEN.ROMANEIO SET DATA_EXPEDICAO = '2023-12-14 08:00:00' WHERE SEQUENCIAL_ROMANEIO = 900",
+        {"UPDATE ZORVA_VEN.ROMANEIO SET DATA_EXPEDICAO = '2023-12-14 08:00:00' WHERE SEQUENCIAL_ROMANEIO = "
+         "900",
          "Não foi possível desfazer a rota: o romaneio 900 já foi expedido."},
         {"UPDATE ZORVA_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 102",
          "Não foi possível desfazer a rota: o pedido 102 já foi faturado."},
@@ -204,17 +264,62 @@ TEST_P(Desfazer, RefusesAShippedManifestOrABilledOrderWithTheReason) {
         const QStringList before = snapshot();
         desfazer(50);
         EXPECT_EQ(snapshot(), before) << c.change;
-        EXPECT_EQ(host().exec(QStringLiteral("SELECT INCONSISTENCIAS FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR "
-                                             "WHERE ID_RETORNO_ROTEIRIZADOR = 50")).toString(),
+        EXPECT_EQ(host()
+                      .exec(QStringLiteral("SELECT INCONSISTENCIAS FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR "
+                                           "WHERE ID_RETORNO_ROTEIRIZADOR = 50"))
+                      .toString(),
                   QString::fromUtf8(c.reason));
     }
 }
 
 TEST_P(Desfazer, DeliverySequenceStartsWithTheLastLoaded) {
-    host().exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET ORDEM_CARREGAMENTO = NULL WHERE SEQUENCIAL_PEDIDO = 102"));
-    host().exec(call(db(), QStringLiteral("zorva_ven.pkg_romaneio.ajusta_sequencia_pedidos"), QStringLiteral("900")));
+    host().exec(QStringLiteral(
+        "UPDATE ZORVA_VEN.PEDIDO SET ORDEM_CARREGAMENTO = NULL WHERE SEQUENCIAL_PEDIDO = 102"));
+    host().exec(
+        call(db(), QStringLiteral("zorva_ven.pkg_romaneio.ajusta_sequencia_pedidos"), QStringLiteral("900")));
     // Order 102 has no loading order of its own: its return says 2, so it loads last and is delivered first.
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 102")).toInt(), 1);
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101")).toInt(), 2);
-    EXPECT_TRUE(host().exec(QStringLiteral("SELECT SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 103")).isNull());
+    EXPECT_EQ(host()
+                  .exec(QStringLiteral(
+                      "SELECT SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 102"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(host()
+                  .exec(QStringLiteral(
+                      "SELECT SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"))
+                  .toInt(),
+              2);
+    EXPECT_TRUE(host()
+                    .exec(QStringLiteral(
+                        "SELECT SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 103"))
+                    .isNull());
+}
+
+TEST_P(HostDb, AVersion1DatabaseIndexesOnlyTheOrdersOnAManifest) {
+    const bool sqlite = GetParam() == TestBackend::SQLite;
+    // Back to what version 1 left: an index over every order.
+    host().exec(QStringLiteral("DROP INDEX ZORVA_VEN.IX_PEDIDO_ROMANEIO"));
+    host().exec(
+        sqlite ? QStringLiteral("CREATE INDEX ZORVA_VEN.IX_PEDIDO_ROMANEIO ON PEDIDO (SEQUENCIAL_ROMANEIO)")
+               : QStringLiteral("CREATE INDEX IX_PEDIDO_ROMANEIO ON ZORVA_VEN.PEDIDO (SEQUENCIAL_ROMANEIO)"));
+    host().exec(QStringLiteral("UPDATE ZORVA.VERSAO_ESQUEMA SET VERSAO = 1"));
+
+    const QString definicao = sqlite ? QStringLiteral("SELECT sql FROM ZORVA_VEN.sqlite_master WHERE name = "
+                                                      "'IX_PEDIDO_ROMANEIO'")
+                                     : QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = "
+                                                      "'ix_pedido_romaneio'");
+    if (sqlite) {
+        const QString connection = QStringLiteral("hostdb_test.migracao");
+        {
+            QSqlDatabase outra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            hostdb::openSqliteFolder(outra, QFileInfo(db().databaseName()).path());
+            EXPECT_EQ(hostdb::schemaVersion(outra), 2);
+            hostdb::closeDatabase(outra);
+        }
+        QSqlDatabase::removeDatabase(connection);
+    } else {
+        hostdb::migratePostgres(db());
+    }
+    EXPECT_EQ(hostdb::schemaVersion(db()), 2);
+    EXPECT_TRUE(host().exec(definicao).toString().contains(QStringLiteral("WHERE"), Qt::CaseInsensitive))
+        << host().exec(definicao).toString().toStdString();
 }
