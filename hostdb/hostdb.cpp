@@ -68,8 +68,8 @@ QStringList postgresStatements(const QString& script) {
 }
 
 // Version 2: the orders' manifest index holds only the orders on a manifest (most are not, and statistics
-// taken over the unrouted ones made SQLite scan every order instead), and the delivery sequence of a
-// manifest is ranked once instead of once per order.
+// taken over the unrouted ones made SQLite scan every order instead), an order's latest return row is
+// found by one index, and the delivery sequence of a manifest is ranked once instead of once per order.
 QStringList version2Statements(Backend backend) {
     QStringList result = indexStatements(QStringLiteral("v2_indexes.sql"), backend == Backend::SQLite);
     if (backend == Backend::PostgreSQL)
