@@ -1,5 +1,6 @@
 #include "benchdatabase.h"
 
+#include "datamodule.h"
 #include "demodata.h"
 #include "hostdb.h"
 
@@ -139,4 +140,31 @@ QSqlDatabase openBenchDatabase(BenchBackend backend, int orders, const QString& 
         generate(db, orders, "PostgreSQL");
     }
     return db;
+}
+
+void withLibraryOnBenchDatabase(BenchBackend backend, int orders,
+                                const std::function<void(TDatabase&)>& work) {
+    const QString name = QStringLiteral("bench.library");
+    {
+        QSqlDatabase db = openBenchDatabase(backend, orders, name);
+        {
+            TDataModule_Library module;
+            DataModule_Library = &module;
+            const auto release = [&] {
+                module.Database1.release();
+                DataModule_Library = nullptr;
+            };
+            module.Database1.adopt(db);
+            try {
+                work(module.Database1);
+            } catch (...) {
+                release();
+                hostdb::closeDatabase(db);
+                throw;
+            }
+            release();
+        }
+        hostdb::closeDatabase(db);
+    }
+    QSqlDatabase::removeDatabase(name);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class TDatabase;
+
 // A demo database for the benches, made once per size and schema and kept for the next bench: a SQLite
 // folder under the temporary folder, or a database in the PostgreSQL cluster that ZORVA_TEST_PG names.
 enum class BenchBackend { SQLite, PostgreSQL };
@@ -11,6 +13,11 @@ enum class BenchBackend { SQLite, PostgreSQL };
 // Opens (making it first when missing) the demo database of the given number of orders on a new
 // connection of that name. Throws hostdb::Failure.
 QSqlDatabase openBenchDatabase(BenchBackend backend, int orders, const QString& connectionName);
+
+// Runs the work with the library's data module adopting the demo database of that many orders, as after
+// DBSync, then lets the connection go and closes it, also when the work fails.
+void withLibraryOnBenchDatabase(BenchBackend backend, int orders,
+                                const std::function<void(TDatabase&)>& work);
 
 // Runs the work on a fresh, empty host database of the backend (a temporary SQLite folder, or a new
 // PostgreSQL database dropped afterwards) with a scratch folder for files, then closes it.

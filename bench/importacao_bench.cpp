@@ -4,9 +4,7 @@
 // import within twice the bare writes. The demo database is shared with the other benches: every run is
 // undone before the next one.
 #include "benchdatabase.h"
-#include "datamodule.h"
 #include "errors.h"
-#include "hostdb.h"
 #include "importacaopathfind.h"
 #include "importacaoroadnet.h"
 #include "rowcachemodel.h"
@@ -290,24 +288,15 @@ void mede(BenchBackend backend, TDatabase& database) {
 }
 
 void bench(BenchBackend backend) {
-    const QString name = QStringLiteral("bench.importacao");
-    {
-        QSqlDatabase db = openBenchDatabase(backend, pedidosDemo, name);
-        TDataModule_Library module;
-        DataModule_Library = &module;
-        module.Database1.adopt(db);
+    withLibraryOnBenchDatabase(backend, pedidosDemo, [&](TDatabase& database) {
         try {
-            mede(backend, module.Database1);
+            mede(backend, database);
         } catch (...) {
-            module.Database1.rollback();
-            desfaz(module.Database1);
+            database.rollback();
+            desfaz(database);
             throw;
         }
-        module.Database1.release();
-        DataModule_Library = nullptr;
-        hostdb::closeDatabase(db);
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 // Opening the pending list of a 30-day window on the 200,000-order demo database, on each backend.
 // Target: under one second; when it is slower the plan is printed so the cause can be seen.
 #include "benchdatabase.h"
-#include "datamodule.h"
-#include "hostdb.h"
 #include "orderlists.h"
 #include "sqlquery.h"
 
@@ -34,13 +32,7 @@ void printPlan(TDatabase& database, QString sql, const QVariantMap& values) {
 }
 
 void bench(BenchBackend backend) {
-    const QString name = QStringLiteral("bench.lists");
-    {
-        QSqlDatabase db = openBenchDatabase(backend, orders, name);
-        TDataModule_Library module;
-        DataModule_Library = &module;
-        module.Database1.adopt(db);
-        TDatabase& database = module.Database1;
+    withLibraryOnBenchDatabase(backend, orders, [&](TDatabase& database) {
         const QDate today = QDate::currentDate();
         for (int company = 1; company <= 5; ++company) {
             const QString sql = sqlPedidosPendentes(database.dialect());
@@ -64,11 +56,7 @@ void bench(BenchBackend backend) {
             if (seconds >= 1.0)
                 printPlan(database, sql, values);
         }
-        module.Database1.release();
-        DataModule_Library = nullptr;
-        hostdb::closeDatabase(db);
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 
 } // namespace
