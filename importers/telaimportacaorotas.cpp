@@ -7,6 +7,7 @@
 #include "rowcachemodel.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QToolButton>
 
 TF_ImportacaoRotas::TF_ImportacaoRotas(const QString& caption, RowCacheModel& parametros,
@@ -30,6 +31,9 @@ TF_ImportacaoRotas::TF_ImportacaoRotas(const QString& caption, RowCacheModel& pa
          .caption = QStringLiteral("Mensagem"),
          .width = 520},
     });
+
+    // The message takes whatever width the window has.
+    cxGridPendentes->horizontalHeader()->setStretchLastSection(true);
 
     btnExportarExcel = new QToolButton(this);
     btnExportarExcel->setObjectName(QStringLiteral("btnExportarExcel"));
