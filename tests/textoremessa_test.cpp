@@ -187,6 +187,17 @@ TEST(AnsiCodePage, Windows1252WithAQuestionMarkForEveryUnitItLacks) {
     EXPECT_EQ(page.encode(u"\r\n\t"), QByteArray("\r\n\t"));
 }
 
+TEST(AnsiCodePage, ReadingGivesBackTheCharacterOfEveryByte) {
+    const AnsiCodePage& page = AnsiCodePage::workstation();
+    EXPECT_EQ(page.decode("A\xE7\xE3o \x80\x85\x9F\xB4"), QStringLiteral("Ação €…Ÿ´"));
+    QByteArray every;
+    for (int byte = 0; byte < 256; ++byte)
+        every.append(char(byte));
+    const QString text = page.decode(every);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(page.encode(text), every);
+}
+
 TEST(AnsiCodePage, TheDeploymentNamesTheCodePage) {
     {
         const EnvironmentValue setting("ZORVA_ANSI_CODEPAGE", "Windows-1252");
