@@ -1,11 +1,11 @@
 #include "errors.h"
-#include "testhelpers.h"
 #include "exportagridexcel.h"
 #include "gridproxymodel.h"
 #include "gridtestorders.h"
 #include "gridview.h"
 #include "librarydatabase.h"
 #include "scripteddialogs.h"
+#include "testhelpers.h"
 #include "workbookreader.h"
 
 #include <QDir>

@@ -1,5 +1,4 @@
 #include "errors.h"
-#include "testhelpers.h"
 #include "griddisplay.h"
 #include "gridproxymodel.h"
 #include "gridstyle.h"
@@ -7,6 +6,7 @@
 #include "gridview.h"
 #include "librarydatabase.h"
 #include "librarysettings.h"
+#include "testhelpers.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

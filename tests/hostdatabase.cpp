@@ -30,7 +30,9 @@ void adminExec(QSqlDatabase& admin, const QString& sql) {
 }
 
 // The template every PostgreSQL test database is cloned from, made once per cluster and schema.
-QString templateName() { return QStringLiteral("zorva_template_") + hostdb::schemaFingerprint(); }
+QString templateName() {
+    return QStringLiteral("zorva_template_") + hostdb::schemaFingerprint();
+}
 
 void ensureTemplate(QSqlDatabase& admin) {
     adminExec(admin, QStringLiteral("SELECT pg_advisory_lock(424242)"));
@@ -46,8 +48,9 @@ void ensureTemplate(QSqlDatabase& admin) {
                 db.close();
             }
             QSqlDatabase::removeDatabase(name);
-            adminExec(admin, QStringLiteral("UPDATE pg_database SET datistemplate = true WHERE datname = '%1'")
-                                 .arg(templateName()));
+            adminExec(admin,
+                      QStringLiteral("UPDATE pg_database SET datistemplate = true WHERE datname = '%1'")
+                          .arg(templateName()));
         }
     } catch (...) {
         adminExec(admin, QStringLiteral("SELECT pg_advisory_unlock(424242)"));
@@ -56,8 +59,7 @@ void ensureTemplate(QSqlDatabase& admin) {
     adminExec(admin, QStringLiteral("SELECT pg_advisory_unlock(424242)"));
 }
 
-template <typename F>
-void withAdmin(F&& work) {
+template <typename F> void withAdmin(F&& work) {
     const QString name = uniqueName(QStringLiteral("admin."));
     {
         QSqlDatabase admin = openPostgres(name, QStringLiteral("postgres"));
@@ -130,7 +132,9 @@ QSqlDatabase HostDatabase::openSecondSession() {
     return openConnection(name);
 }
 
-QVariant HostDatabase::exec(const QString& sql) { return exec(m_db, sql); }
+QVariant HostDatabase::exec(const QString& sql) {
+    return exec(m_db, sql);
+}
 
 QVariant HostDatabase::exec(QSqlDatabase& db, const QString& sql) {
     QSqlQuery query(db);
@@ -151,4 +155,6 @@ void DatabaseTest::SetUp() {
     }
 }
 
-void DatabaseTest::TearDown() { m_host.reset(); }
+void DatabaseTest::TearDown() {
+    m_host.reset();
+}

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "qtprinters.h"
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
-#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 #include <memory>

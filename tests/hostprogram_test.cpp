@@ -23,7 +23,8 @@ HostRun runHost(const QStringList& arguments) {
         host.kill();
         return {-1, QStringLiteral("timed out")};
     }
-    return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -2, QString::fromUtf8(host.readAll())};
+    return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -2,
+            QString::fromUtf8(host.readAll())};
 }
 
 } // namespace
@@ -34,14 +35,21 @@ INSTANTIATE_FOR_BOTH_BACKENDS(HostProgram);
 TEST_P(HostProgram, OpensTheScreenSearchesAndLeavesAPicture) {
     QTemporaryDir dir;
     const QString picture = dir.filePath(QStringLiteral("tela.png"));
-    QStringList arguments = {QStringLiteral("--create"), QStringLiteral("--demo-orders"), QStringLiteral("200"),
-                             QStringLiteral("--company"), QStringLiteral("3"), QStringLiteral("--screenshot"), picture,
-                             QStringLiteral("--click"), QStringLiteral("B_Localizar")};
+    QStringList arguments = {QStringLiteral("--create"),
+                             QStringLiteral("--demo-orders"),
+                             QStringLiteral("200"),
+                             QStringLiteral("--company"),
+                             QStringLiteral("3"),
+                             QStringLiteral("--screenshot"),
+                             picture,
+                             QStringLiteral("--click"),
+                             QStringLiteral("B_Localizar")};
     if (GetParam() == TestBackend::SQLite) {
         arguments << QStringLiteral("--sqlite") << dir.filePath(QStringLiteral("banco"));
     } else {
-        arguments << QStringLiteral("--pg")
-                  << QStringLiteral("%1 dbname=%2").arg(qEnvironmentVariable("ZORVA_TEST_PG"), db().databaseName());
+        arguments
+            << QStringLiteral("--pg")
+            << QStringLiteral("%1 dbname=%2").arg(qEnvironmentVariable("ZORVA_TEST_PG"), db().databaseName());
         db().close();
     }
     const HostRun run = runHost(arguments);
@@ -54,13 +62,18 @@ TEST_P(HostProgram, OpensTheScreenSearchesAndLeavesAPicture) {
 
 TEST(HostProgramFailures, OneClearLineAndANonZeroExit) {
     QTemporaryDir dir;
-    const HostRun missingLibrary = runHost({QStringLiteral("--sqlite"), dir.filePath(QStringLiteral("b")), QStringLiteral("--create"),
-                                        QStringLiteral("--demo-orders"), QStringLiteral("10"), QStringLiteral("--library"),
-                                        dir.filePath(QStringLiteral("nada.so"))});
+    const HostRun missingLibrary =
+        runHost({QStringLiteral("--sqlite"), dir.filePath(QStringLiteral("b")), QStringLiteral("--create"),
+                 QStringLiteral("--demo-orders"), QStringLiteral("10"), QStringLiteral("--library"),
+                 dir.filePath(QStringLiteral("nada.so"))});
     EXPECT_EQ(missingLibrary.exitCode, 1);
-    EXPECT_TRUE(missingLibrary.output.contains(QStringLiteral("host: não foi possível carregar a biblioteca"))) << missingLibrary.output.toStdString();
+    EXPECT_TRUE(
+        missingLibrary.output.contains(QStringLiteral("host: não foi possível carregar a biblioteca")))
+        << missingLibrary.output.toStdString();
 
-    const HostRun missingDatabase = runHost({QStringLiteral("--sqlite"), dir.filePath(QStringLiteral("nao-existe"))});
+    const HostRun missingDatabase =
+        runHost({QStringLiteral("--sqlite"), dir.filePath(QStringLiteral("nao-existe"))});
     EXPECT_EQ(missingDatabase.exitCode, 1);
-    EXPECT_TRUE(missingDatabase.output.contains(QStringLiteral("host: não há banco de dados em"))) << missingDatabase.output.toStdString();
+    EXPECT_TRUE(missingDatabase.output.contains(QStringLiteral("host: não há banco de dados em")))
+        << missingDatabase.output.toStdString();
 }

@@ -14,7 +14,8 @@ namespace {
 QString pdfText(const QString& path, bool layout = true) {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
-                    layout ? QStringList{QStringLiteral("-layout"), path, QStringLiteral("-")} : QStringList{path, QStringLiteral("-")});
+                    layout ? QStringList{QStringLiteral("-layout"), path, QStringLiteral("-")}
+                           : QStringList{path, QStringLiteral("-")});
     pdftotext.waitForFinished();
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
@@ -22,12 +23,15 @@ QString pdfText(const QString& path, bool layout = true) {
 } // namespace
 
 TEST(InconsistenciaReport, HeaderColumnsWrappedDescriptionsAndNumberedPages) {
-    InconsistenciaReport report{QStringLiteral("COMÉRCIO LTDA"), QStringLiteral("13/12/2023 a 13/12/2023"),
-                                QDateTime(QDate(2023, 12, 13), QTime(14, 5, 33)), {}};
+    InconsistenciaReport report{QStringLiteral("COMÉRCIO LTDA"),
+                                QStringLiteral("13/12/2023 a 13/12/2023"),
+                                QDateTime(QDate(2023, 12, 13), QTime(14, 5, 33)),
+                                {}};
     for (int i = 1; i <= 80; ++i)
-        report.linhas.append({QStringLiteral("1"), QStringLiteral("13/12/2023"), QString::number(1000 + i),
-                              QStringLiteral("NF"), QString::number(i),
-                              QStringLiteral("Conta contábil %1 sem plano de contas. ").arg(i).repeated(i % 4 + 1)});
+        report.linhas.append(
+            {QStringLiteral("1"), QStringLiteral("13/12/2023"), QString::number(1000 + i),
+             QStringLiteral("NF"), QString::number(i),
+             QStringLiteral("Conta contábil %1 sem plano de contas. ").arg(i).repeated(i % 4 + 1)});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     int pages = 0;

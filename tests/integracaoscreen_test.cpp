@@ -20,8 +20,9 @@ TEST(LayoutRules, ModalScreenOnlyWithinThreeHoursOfTheServer) {
         qint64 secondsAhead;
         bool agrees;
     };
-    const Case cases[] = {{0, true}, {3 * 3600, true}, {-3 * 3600, true}, {3 * 3600 + 1, false}, {-3 * 3600 - 1, false},
-                          {24 * 3600, false}};
+    const Case cases[] = {
+        {0, true},         {3 * 3600, true}, {-3 * 3600, true}, {3 * 3600 + 1, false}, {-3 * 3600 - 1, false},
+        {24 * 3600, false}};
     for (const Case& c : cases)
         EXPECT_EQ(layout::clocksAgree(server, server.addSecs(c.secondsAhead)), c.agrees) << c.secondsAhead;
 }
@@ -50,28 +51,44 @@ protected:
                                  ? QStringLiteral("ZORVA")
                                  : host().exec(QStringLiteral("SELECT UPPER(CURRENT_USER)")).toString();
         for (const QString& sql : {
-                 QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Alfa'), (2, 'Beta'), (5, 'Gama'), (7, 'Sem permissão')"),
-                 QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 1), ('%1', 2), ('%1', 5)").arg(user),
-                 QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, "
+                 QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, "
+                                "'Alfa'), (2, 'Beta'), (5, 'Gama'), (7, 'Sem permissão')"),
+                 QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) "
+                                "VALUES ('%1', 1), ('%1', 2), ('%1', 5)")
+                     .arg(user),
+                 QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, "
+                                "ROTEIRIZAR_PEDIDOS, "
                                 "ROTEIRIZAR_PEDIDOS_FILTRO) VALUES (1, 1, 'A', 'E'), (5, 5, 'A', 'E')"),
                  QStringLiteral("INSERT INTO ZORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'São Paulo')"),
-                 QStringLiteral("INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) VALUES (1, 'Varejo')"),
-                 QStringLiteral("INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (1, 'Rep')"),
-                 QStringLiteral("INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (1, 'Venda')"),
-                 QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, SEQUENCIAL_TIPO_CLIENTE, BAIRRO) VALUES "
-                                "(10, 'Cliente Dez', 'SP', 1, 'Centro'), (11, 'Cliente Onze', 'SP', 1, 'Porto')"),
-                 QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES (1, 'P', 'P', 1)"),
+                 QStringLiteral("INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) "
+                                "VALUES (1, 'Varejo')"),
+                 QStringLiteral("INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) "
+                                "VALUES (1, 'Rep')"),
+                 QStringLiteral("INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, "
+                                "DESCRICAO) VALUES (1, 'Venda')"),
+                 QStringLiteral(
+                     "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, "
+                     "SEQUENCIAL_TIPO_CLIENTE, BAIRRO) VALUES "
+                     "(10, 'Cliente Dez', 'SP', 1, 'Centro'), (11, 'Cliente Onze', 'SP', 1, 'Porto')"),
+                 QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, "
+                                "DESCRICAO, PESO_LIQUIDO) VALUES (1, 'P', 'P', 1)"),
              })
             host().exec(sql);
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
+        const QString today =
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
         for (int pedido = 1; pedido <= 4; ++pedido) {
-            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, DATA_EMISSAO, "
-                                       "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (%1, 1, 'A', 1, '%2', %3, 1, 1)")
+            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+                                       "SITUACAO, FECHADO, DATA_EMISSAO, "
+                                       "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO) "
+                                       "VALUES (%1, 1, 'A', 1, '%2', %3, 1, 1)")
                             .arg(pedido)
                             .arg(today)
                             .arg(pedido % 2 ? 10 : 11));
-            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-                                       "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (%1, %1, 1, 0, 'U', 2)").arg(pedido));
+            host().exec(
+                QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, "
+                               "SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                               "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (%1, %1, 1, 0, 'U', 2)")
+                    .arg(pedido));
         }
     }
 
@@ -83,7 +100,9 @@ protected:
         return screen;
     }
 
-    static bool tabVisible(QTabWidget* tabs, QWidget* page) { return tabs->isTabVisible(tabs->indexOf(page)); }
+    static bool tabVisible(QTabWidget* tabs, QWidget* page) {
+        return tabs->isTabVisible(tabs->indexOf(page));
+    }
     ScriptedDialogs m_dialogs;
 };
 INSTANTIATE_FOR_BOTH_BACKENDS(IntegracaoScreen);
@@ -93,7 +112,8 @@ TEST_P(IntegracaoScreen, OpensOnTheSessionsCompanyWithPermittedCompaniesOnly) {
     QStringList companies;
     for (int i = 0; i < screen->cmbEmpresa->count(); ++i)
         companies << screen->cmbEmpresa->itemText(i);
-    EXPECT_EQ(companies, (QStringList{QStringLiteral(" 01 - Alfa"), QStringLiteral(" 02 - Beta"), QStringLiteral(" 05 - Gama")}));
+    EXPECT_EQ(companies, (QStringList{QStringLiteral(" 01 - Alfa"), QStringLiteral(" 02 - Beta"),
+                                      QStringLiteral(" 05 - Gama")}));
     EXPECT_EQ(screen->codigoEmpresa(), 1);
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Integração Pedidos Roteirizador"));
     EXPECT_EQ(screen->edtDataFinal->date(), QDate::currentDate());
@@ -162,12 +182,14 @@ TEST_P(IntegracaoScreen, ExportingAnEmptyListShowsNothingAndPrintingOneWarns) {
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 
     screen->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->click();
-    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão")});
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral(
+                                     "ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão")});
 }
 
 TEST_P(IntegracaoScreen, ProcessingAReturnAsksFirstThenHandsTheFileToTheLayoutsImporter) {
-    host().exec(QStringLiteral("INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO) "
-                               "VALUES (7, 'ABC-1234', 'A')"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO) "
+                       "VALUES (7, 'ABC-1234', 'A')"));
     host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
                                "CODIGO_CLIENTE) VALUES (50, 5, 'A', 10)"));
     QTemporaryDir pasta;

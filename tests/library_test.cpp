@@ -32,7 +32,8 @@ protected:
     }
     void writeRow(const QString& name, const QString& value, int order) {
         QSqlQuery insert(db());
-        insert.prepare(QStringLiteral("INSERT INTO zorva.zorva_session (name, c_value, n_value) VALUES (?, ?, ?)"));
+        insert.prepare(
+            QStringLiteral("INSERT INTO zorva.zorva_session (name, c_value, n_value) VALUES (?, ?, ?)"));
         insert.addBindValue(name);
         insert.addBindValue(value);
         insert.addBindValue(order);
@@ -51,8 +52,9 @@ TEST_P(Lifecycle, SessionRowsBecomeTheParametersInOrderAndAreConsumed) {
     library::load();
     library::DBSync(&db());
     TDatabase& database = DataModule_Library->Database1;
-    EXPECT_EQ(database.params(), (QStringList{QStringLiteral("LANGUAGE=2"), QStringLiteral("DEFAULT COMPANY=3"),
-                                             QStringLiteral("USERNAME=maria")}));
+    EXPECT_EQ(database.params(),
+              (QStringList{QStringLiteral("LANGUAGE=2"), QStringLiteral("DEFAULT COMPANY=3"),
+                           QStringLiteral("USERNAME=maria")}));
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 2);
     EXPECT_EQ(database.param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("3"));
     EXPECT_TRUE(database.isAdopted());

@@ -14,9 +14,13 @@ MessageCapture::MessageCapture() {
     m_previous = qInstallMessageHandler(collect);
 }
 
-MessageCapture::~MessageCapture() { qInstallMessageHandler(m_previous); }
+MessageCapture::~MessageCapture() {
+    qInstallMessageHandler(m_previous);
+}
 
-const QStringList& MessageCapture::messages() const { return captured; }
+const QStringList& MessageCapture::messages() const {
+    return captured;
+}
 
 bool MessageCapture::contains(const QString& fragment) const {
     for (const QString& message : captured) {

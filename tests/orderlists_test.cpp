@@ -10,26 +10,34 @@
 namespace {
 
 const char* fixture[] = {
-    "INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM'), (2, 'DOIS'), (3, 'TRES'), (4, 'QUATRO'), (5, 'CINCO')",
+    "INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM'), (2, 'DOIS'), (3, "
+    "'TRES'), (4, 'QUATRO'), (5, 'CINCO')",
     // Company 2 has no parameters; 3 filters by delivery date; 4 has an unknown filter letter.
-    "INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, ROTEIRIZAR_PEDIDOS_FILTRO) "
+    "INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, "
+    "ROTEIRIZAR_PEDIDOS_FILTRO) "
     "VALUES (1, 1, 'A', 'E'), (3, 3, 'A', 'T'), (4, 3, 'A', 'X'), (5, 3, 'A', 'E')",
     "INSERT INTO ZORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'São Paulo'), ('MT', 'Mato Grosso')",
     "INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) VALUES (1, 'Varejo')",
     "INSERT INTO ZORVA_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Capital')",
-    "INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, NOME_FANTAZIA) VALUES (1, 'Rep Ltda', 'Vendedor Um')",
-    "INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, CONSULTA_SIT_CLIENTE_SEFAZ) VALUES (1, 'Venda', 1), (2, 'Troca', NULL)",
+    "INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, NOME_FANTAZIA) VALUES (1, 'Rep "
+    "Ltda', 'Vendedor Um')",
+    "INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+    "CONSULTA_SIT_CLIENTE_SEFAZ) VALUES (1, 'Venda', 1), (2, 'Troca', NULL)",
     "INSERT INTO ZORVA_VEN.ENTIDADE (ID_ENTIDADE, TELEFONE) VALUES (1, '1133334444 r 98765432101234')",
     // 10 is a plain customer, 11 is in a state the host does not know, 12 has an unknown customer type.
-    "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, CEP, "
+    "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA, ENDERECO, NUMERO, BAIRRO, "
+    "CIDADE, UF, CEP, "
     "CGC, TIPO_PESSOA, ID_ENTIDADE, SEQUENCIAL_TIPO_CLIENTE, SEQUENCIAL_REGIAO_VENDA) VALUES "
-    "(10, 'Mercado Bom Preço Ltda', 'Mercado Bom Preço Central', 'Av. Paulista', '1000', 'Bela Vista', 'São Paulo', 'SP', "
+    "(10, 'Mercado Bom Preço Ltda', 'Mercado Bom Preço Central', 'Av. Paulista', '1000', 'Bela Vista', 'São "
+    "Paulo', 'SP', "
     "'01.310-100', '12.345.678/0001-90', 'J', 1, 1, 1), "
     "(11, 'Fora', 'Fora', 'Rua X', NULL, NULL, NULL, 'XX', NULL, NULL, 'F', NULL, 1, NULL), "
     "(12, 'Sem Tipo', 'Sem Tipo', 'Rua Y', NULL, NULL, NULL, 'SP', NULL, NULL, 'F', NULL, 99, NULL)",
-    "INSERT INTO ZORVA_FIN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, ENDERECO, NUMERO, BAIRRO, CIDADE, UF, CEP) "
+    "INSERT INTO ZORVA_FIN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, ENDERECO, NUMERO, "
+    "BAIRRO, CIDADE, UF, CEP) "
     "VALUES (50, 10, 'Rodovia BR-163 km 10', NULL, NULL, 'Sinop', 'MT', '78550-000')",
-    "INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO, CODIGO_UNIDADE_PESO, "
+    "INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO, "
+    "CODIGO_UNIDADE_PESO, "
     "CODIGO_UNIDADE_MEDIDA) VALUES (1, 'P1', 'Quilo', 2, 'KG', 'UN'), (2, 'P2', 'Unidade', 0.5, NULL, 'UN'), "
     "(3, 'P3', 'Sem peso', NULL, NULL, 'CX')",
 };
@@ -37,20 +45,23 @@ const char* fixture[] = {
 // Orders of company 1 issued in December 2023 unless a column says otherwise.
 struct Pedido {
     int numero;
-    const char* colunas;  // extra "COLUMN = value" pairs, SQL
+    const char* colunas; // extra "COLUMN = value" pairs, SQL
 };
 
 const Pedido pedidos[] = {
     {100, "HORA_INICIAL = 8, HORA_FINAL = 9.5, OBSERVACAO = 'Entregar pela manhã, portão azul'"},
-    {101, ""},                                         // every item labelled: in no list
-    {102, "SITUACAO_SINTEGRA = 'B'"},                  // blocked: inconsistent list only
-    {103, "SITUACAO = 'C'"},                           // sent, then cancelled: sent list only
+    {101, ""},                        // every item labelled: in no list
+    {102, "SITUACAO_SINTEGRA = 'B'"}, // blocked: inconsistent list only
+    {103, "SITUACAO = 'C'"},          // sent, then cancelled: sent list only
     {104, "FECHADO = 0"},
-    {105, "SITUACAO = 'P'"},                           // not the situation the company routes
-    {106, "CODIGO_CLIENTE = 11"},                      // customer's state unknown to the host
-    {107, "CODIGO_CLIENTE = 12, SITUACAO_SINTEGRA = 'B'"},  // unknown customer type: only the inconsistent list ignores it
-    {108, "CODIGO_CLIENTE = 11, CODIGO_CLIENTE_REMESSA = 10, SEQUENCIAL_LOCAL_ENTREGA = 50, SITUACAO_SINTEGRA = 'N'"},
-    {109, "DATA_EMISSAO = '2023-12-31 23:59:59', SEQUENCIAL_LOCAL_ENTREGA = 0, SEQUENCIAL_CATEGORIA_PEDIDO = 2"},
+    {105, "SITUACAO = 'P'"},                               // not the situation the company routes
+    {106, "CODIGO_CLIENTE = 11"},                          // customer's state unknown to the host
+    {107, "CODIGO_CLIENTE = 12, SITUACAO_SINTEGRA = 'B'"}, // unknown customer type: only the inconsistent
+                                                           // list ignores it
+    {108, "CODIGO_CLIENTE = 11, CODIGO_CLIENTE_REMESSA = 10, SEQUENCIAL_LOCAL_ENTREGA = 50, "
+          "SITUACAO_SINTEGRA = 'N'"},
+    {109,
+     "DATA_EMISSAO = '2023-12-31 23:59:59', SEQUENCIAL_LOCAL_ENTREGA = 0, SEQUENCIAL_CATEGORIA_PEDIDO = 2"},
     {110, "DATA_EMISSAO = '2024-01-01 00:00:00'"},
     {111, "DATA_EMISSAO = '2023-11-30 23:59:59'"},
     {112, "SITUACAO = 'R'"},
@@ -64,18 +75,20 @@ const Pedido pedidos[] = {
 // weighed in kg, P3 has no weight).
 struct Calculo {
     int numero;
-    const char* item;  // EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, PESO_MEDIO_ESTOQUE, MODO_EMBARQUE, VALOR_UNITARIO, SEQUENCIAL_PRODUTO
+    const char* item; // EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO,
+                      // PESO_MEDIO_ESTOQUE, MODO_EMBARQUE, VALOR_UNITARIO, SEQUENCIAL_PRODUTO
     QVariant qtde;
     QVariant peso;
     double valor;
 };
 
 const Calculo calculos[] = {
-    {500, "1, 'U', 5, 3, 7.5, NULL, NULL, 10, 1", 3.0, 10.0, 75.0},    // null shipping mode is not "other than B"
+    {500, "1, 'U', 5, 3, 7.5, NULL, NULL, 10, 1", 3.0, 10.0,
+     75.0}, // null shipping mode is not "other than B"
     {501, "1, 'U', 5, 0, NULL, NULL, 'A', 10, 2", 5.0, 5.0, 50.0},
     {502, "1, 'K', 12.5, NULL, 12, 2.5, 'B', 3, 1", 12.5, 12.5, 36.0},
     {503, "0, 'U', NULL, NULL, NULL, NULL, NULL, 4, 2", 1.0, QVariant(), 0.0},
-    {504, "0, 'K', 1.5, NULL, NULL, 2, NULL, 2.1, 3", 1.0, 1.5, 3.15},   // less than one volume counts one
+    {504, "0, 'K', 1.5, NULL, NULL, 2, NULL, 2.1, 3", 1.0, 1.5, 3.15}, // less than one volume counts one
     {505, "0, 'K', 10, NULL, NULL, NULL, NULL, 1.005, 1", 5.0, 10.0, 10.05},
     {506, "0, 'U', 3, NULL, NULL, NULL, NULL, 1.255, 1", 3.0, 6.0, 7.53},
 };
@@ -94,41 +107,55 @@ protected:
             host().exec(QString::fromUtf8(sql));
         int item = 1;
         const auto addOrder = [&](int numero, const QString& colunas) {
-            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, "
-                                       "DATA_EMISSAO, DATA_ENTREGA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
-                                       "SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (%1, 1, 'A', 1, '2023-12-10 09:00:00', "
-                                       "'2023-12-12 00:00:00', 10, 1, 1)")
-                            .arg(numero));
+            host().exec(
+                QStringLiteral(
+                    "INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, "
+                    "DATA_EMISSAO, DATA_ENTREGA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
+                    "SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (%1, 1, 'A', 1, '2023-12-10 09:00:00', "
+                    "'2023-12-12 00:00:00', 10, 1, 1)")
+                    .arg(numero));
             if (!colunas.isEmpty())
-                host().exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET %1 WHERE SEQUENCIAL_PEDIDO = %2").arg(colunas).arg(numero));
+                host().exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET %1 WHERE SEQUENCIAL_PEDIDO = %2")
+                                .arg(colunas)
+                                .arg(numero));
         };
         for (const Pedido& pedido : pedidos) {
             addOrder(pedido.numero, QString::fromUtf8(pedido.colunas));
-            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
-                                       "SEQUENCIAL_PRODUTO, EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, ROTULO) "
-                                       "VALUES (%1, %2, 2, 0, 'U', 1, 1, %3)")
-                            .arg(item++)
-                            .arg(pedido.numero)
-                            .arg(pedido.numero == 101 ? QStringLiteral("'R1'") : QStringLiteral("NULL")));
+            host().exec(
+                QStringLiteral(
+                    "INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                    "SEQUENCIAL_PRODUTO, EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, ROTULO) "
+                    "VALUES (%1, %2, 2, 0, 'U', 1, 1, %3)")
+                    .arg(item++)
+                    .arg(pedido.numero)
+                    .arg(pedido.numero == 101 ? QStringLiteral("'R1'") : QStringLiteral("NULL")));
         }
         // A labelled item still counts in the totals of an order that has an unlabelled one.
-        host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
-                                   "SEQUENCIAL_PRODUTO, EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, ROTULO) "
-                                   "VALUES (%1, 100, 2, 0, 'U', 2, 1, 'R9')").arg(item++));
+        host().exec(
+            QStringLiteral(
+                "INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                "SEQUENCIAL_PRODUTO, EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, ROTULO) "
+                "VALUES (%1, 100, 2, 0, 'U', 2, 1, 'R9')")
+                .arg(item++));
         for (const Calculo& calculo : calculos) {
             addOrder(calculo.numero, {});
-            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
-                                       "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, "
-                                       "PESO_MEDIO_ESTOQUE, MODO_EMBARQUE, VALOR_UNITARIO, SEQUENCIAL_PRODUTO) VALUES (%1, %2, %3)")
-                            .arg(item++)
-                            .arg(calculo.numero)
-                            .arg(QString::fromUtf8(calculo.item)));
+            host().exec(
+                QStringLiteral(
+                    "INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                    "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, "
+                    "PESO_MEDIO_ESTOQUE, MODO_EMBARQUE, VALOR_UNITARIO, SEQUENCIAL_PRODUTO) VALUES (%1, %2, "
+                    "%3)")
+                    .arg(item++)
+                    .arg(calculo.numero)
+                    .arg(QString::fromUtf8(calculo.item)));
         }
-        host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
-                                   "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (1000, 103, 'A', 'E', 'PED1.txt')"));
+        host().exec(QStringLiteral(
+            "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
+            "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (1000, 103, 'A', 'E', 'PED1.txt')"));
     }
 
-    Rows open(const QString& sql, int empresa, const QDate& inicio = QDate(2023, 12, 1), const QDate& fim = QDate(2023, 12, 31)) {
+    Rows open(const QString& sql, int empresa, const QDate& inicio = QDate(2023, 12, 1),
+              const QDate& fim = QDate(2023, 12, 31)) {
         SqlQuery query(module().Database1);
         query.prepare(sql);
         query.bindUsed({{QStringLiteral("CODIGO_EMPRESA"), empresa},
@@ -155,7 +182,8 @@ TEST_P(OrderLists, WhichOrdersEachListHolds) {
         return keys;
     };
     const QList<qlonglong> calculados = {500, 501, 502, 503, 504, 505, 506};
-    EXPECT_EQ(numeros(open(sqlPedidosPendentes(dialect()), 1)), (QList<qlonglong>{100, 108, 109} + calculados));
+    EXPECT_EQ(numeros(open(sqlPedidosPendentes(dialect()), 1)),
+              (QList<qlonglong>{100, 108, 109} + calculados));
     EXPECT_EQ(numeros(open(sqlPedidosInconsistentes(dialect()), 1)), (QList<qlonglong>{102, 107}));
     EXPECT_EQ(numeros(open(sqlPedidosEnviados(dialect()), 1)), QList<qlonglong>{103});
     EXPECT_EQ(numeros(open(sqlPedidosPendentes(dialect()), 3)), QList<qlonglong>{300});
@@ -205,7 +233,8 @@ TEST_P(OrderLists, RowColumns) {
     EXPECT_EQ(pendentes[109][QStringLiteral("CONSULTA_SEFAZ")].toInt(), 0);
 
     const Rows inconsistentes = open(sqlPedidosInconsistentes(dialect()), 1);
-    EXPECT_EQ(inconsistentes[102][QStringLiteral("SITUACAO_SINTEGRA")].toString(), QStringLiteral("Bloqueado na SEFAZ"));
+    EXPECT_EQ(inconsistentes[102][QStringLiteral("SITUACAO_SINTEGRA")].toString(),
+              QStringLiteral("Bloqueado na SEFAZ"));
     EXPECT_FALSE(inconsistentes[102].contains(QStringLiteral("CONSULTA_SEFAZ")));
 
     const Rows enviados = open(sqlPedidosEnviados(dialect()), 1);
@@ -228,18 +257,22 @@ TEST_P(OrderLists, ComputedVolumesWeightsAndValues) {
 }
 
 TEST_P(OrderLists, AVolumeWithoutAnyWeightFailsTheListOnEveryBackend) {
-    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, "
-                               "DATA_EMISSAO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO) "
-                               "VALUES (900, 5, 'A', 1, '2023-12-10 00:00:00', 10, 1, 1)"));
-    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-                               "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (9000, 900, 3, 0, 'K', 2)"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, "
+                       "DATA_EMISSAO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO) "
+                       "VALUES (900, 5, 'A', 1, '2023-12-10 00:00:00', 10, 1, 1)"));
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+        "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (9000, 900, 3, 0, 'K', 2)"));
     EXPECT_THROW(open(sqlPedidosPendentes(dialect()), 5), DatabaseError);
 }
 
 TEST_P(OrderLists, ReturnsOfThePeriodByDay) {
-    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
-                               "DATA_IMPORTACAO, SITUACAO) VALUES (7, 1, '2023-12-31 18:00:00', 'F'), "
-                               "(6, 1, '2023-12-01 00:00:00', 'P'), (8, 1, '2024-01-01 00:00:00', 'F'), (9, 2, '2023-12-05 10:00:00', 'F')"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
+                       "DATA_IMPORTACAO, SITUACAO) VALUES (7, 1, '2023-12-31 18:00:00', 'F'), "
+                       "(6, 1, '2023-12-01 00:00:00', 'P'), (8, 1, '2024-01-01 00:00:00', 'F'), (9, 2, "
+                       "'2023-12-05 10:00:00', 'F')"));
     SqlQuery query(module().Database1);
     query.prepare(sqlRetornos(dialect()));
     query.bind(QStringLiteral("codigo_empresa"), 1);
@@ -256,14 +289,22 @@ TEST_P(OrderLists, ReturnsOfThePeriodByDay) {
 TEST_P(OrderLists, SendingTwiceUpdatesTheOneRowAndDrawsEachTime) {
     int refreshes = 0;
     const qint64 before = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_PEDIDO_INTEGRACAO"));
-    atualizaPedidoIntegracao(module().Database1, {{QStringLiteral("            100"), QStringLiteral("A"), QStringLiteral("E")}},
+    atualizaPedidoIntegracao(module().Database1,
+                             {{QStringLiteral("            100"), QStringLiteral("A"), QStringLiteral("E")}},
                              QStringLiteral("PED-1.txt"), [&] { ++refreshes; });
-    atualizaPedidoIntegracao(module().Database1, {{QStringLiteral("100"), QStringLiteral("C"), QStringLiteral("E")}},
+    atualizaPedidoIntegracao(module().Database1,
+                             {{QStringLiteral("100"), QStringLiteral("C"), QStringLiteral("E")}},
                              QStringLiteral("PED-2.txt"), [&] { ++refreshes; });
     EXPECT_EQ(refreshes, 2);
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 100")).toInt(), 1);
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT ID_PEDIDO_INTEGRACAO || SITUACAO_PEDIDO || NOME_ARQUIVO FROM "
-                                         "ZORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 100")).toString(),
+    EXPECT_EQ(host()
+                  .exec(QStringLiteral(
+                      "SELECT COUNT(*) FROM ZORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 100"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(host()
+                  .exec(QStringLiteral("SELECT ID_PEDIDO_INTEGRACAO || SITUACAO_PEDIDO || NOME_ARQUIVO FROM "
+                                       "ZORVA_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = 100"))
+                  .toString(),
               QStringLiteral("%1CPED-2.txt").arg(before + 1));
     EXPECT_EQ(ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_PEDIDO_INTEGRACAO")), before + 3);
     // Once sent, the order leaves the pending list for the sent one.
@@ -286,11 +327,16 @@ TEST_P(OrderLists, AFailingOrderStopsTheMarkingAndKeepsTheOnesBefore) {
 
 TEST_P(OrderLists, VisilogCustomersAreLookedUpAndUpserted) {
     EXPECT_TRUE(situacaoClienteIntegrado(module().Database1, 10).isNull());
-    atualizaClienteIntegracao(module().Database1, {{QStringLiteral("10"), QStringLiteral("E")}}, QStringLiteral("CLI1.xls"));
+    atualizaClienteIntegracao(module().Database1, {{QStringLiteral("10"), QStringLiteral("E")}},
+                              QStringLiteral("CLI1.xls"));
     host().exec(QStringLiteral("UPDATE ZORVA_VEN.CLIENTE_INTEGRACAO SET SITUACAO_INTEGRACAO = 'P'"));
     EXPECT_EQ(situacaoClienteIntegrado(module().Database1, 10).toString(), QStringLiteral("P"));
-    atualizaClienteIntegracao(module().Database1, {{QStringLiteral("10"), QStringLiteral("E")}}, QStringLiteral("CLI2.xls"));
+    atualizaClienteIntegracao(module().Database1, {{QStringLiteral("10"), QStringLiteral("E")}},
+                              QStringLiteral("CLI2.xls"));
     EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.CLIENTE_INTEGRACAO")).toInt(), 1);
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT SITUACAO_INTEGRACAO || NOME_ARQUIVO FROM ZORVA_VEN.CLIENTE_INTEGRACAO")).toString(),
+    EXPECT_EQ(host()
+                  .exec(QStringLiteral(
+                      "SELECT SITUACAO_INTEGRACAO || NOME_ARQUIVO FROM ZORVA_VEN.CLIENTE_INTEGRACAO"))
+                  .toString(),
               QStringLiteral("ECLI2.xls"));
 }

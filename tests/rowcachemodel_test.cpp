@@ -1,9 +1,9 @@
 #include "errors.h"
-#include "testhelpers.h"
 #include "griddisplay.h"
 #include "gridtestorders.h"
 #include "librarydatabase.h"
 #include "rowcachemodel.h"
+#include "testhelpers.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "errors.h"
-#include "testhelpers.h"
 #include "librarydatabase.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
+#include "testhelpers.h"
 
 #include <QSqlQuery>
 
@@ -81,12 +81,15 @@ TEST(PesquisaValorSql, OneLineWithoutConditionAndNamesOnly) {
     EXPECT_EQ(pesquisaValorSql(QStringLiteral("ZORVA_FIN.CIDADE"), QStringLiteral("DESCRICAO"),
                                QStringLiteral("CODIGO_MUNICIPIO_IBGE"), QString()),
               QStringLiteral("SELECT DESCRICAO FROM ZORVA_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :1"));
-    EXPECT_EQ(pesquisaValorSql(QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("K"), QStringLiteral("uf = 'SP'")),
+    EXPECT_EQ(pesquisaValorSql(QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("K"),
+                               QStringLiteral("uf = 'SP'")),
               QStringLiteral("SELECT F FROM T WHERE K = :1\nAND (uf = 'SP')"));
-    for (const auto& [table, field, key] : {std::tuple{"T; DELETE FROM X", "F", "K"}, std::tuple{"T", "F, (SELECT 1)", "K"},
-                                            std::tuple{"T", "F", "K = K OR 1"}}) {
-        EXPECT_THROW(pesquisaValorSql(QString::fromUtf8(table), QString::fromUtf8(field), QString::fromUtf8(key), {}),
-                     Error);
+    for (const auto& [table, field, key] :
+         {std::tuple{"T; DELETE FROM X", "F", "K"}, std::tuple{"T", "F, (SELECT 1)", "K"},
+          std::tuple{"T", "F", "K = K OR 1"}}) {
+        EXPECT_THROW(
+            pesquisaValorSql(QString::fromUtf8(table), QString::fromUtf8(field), QString::fromUtf8(key), {}),
+            Error);
     }
 }
 
@@ -105,17 +108,21 @@ TEST_P(SessionServices, ScratchRowsGoToTheColumnOfTheirType) {
     InsereClausulaIn(2, QDate(2023, 12, 13));
     InsereClausulaIn(3, QStringLiteral("São"));
     EXPECT_EQ(errorText([] { InsereClausulaIn(1, true); }), QStringLiteral("Tipo de dado inválido!"));
-    EXPECT_EQ(errorText([] { InsereClausulaIn(1, QByteArray("x")); }), QStringLiteral("Tipo de dado inválido!"));
+    EXPECT_EQ(errorText([] { InsereClausulaIn(1, QByteArray("x")); }),
+              QStringLiteral("Tipo de dado inválido!"));
 
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(), 3);
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT SUM(NUMERO) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toDouble(),
-              123456 + 9876543210.0 + 2.5);
+    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(),
+              3);
+    EXPECT_EQ(
+        host().exec(QStringLiteral("SELECT SUM(NUMERO) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toDouble(),
+        123456 + 9876543210.0 + 2.5);
     SqlQuery date(module().Database1);
     date.exec(QStringLiteral("SELECT DATA FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 2"));
     ASSERT_TRUE(date.next());
     EXPECT_EQ(date.value(0).toDateTime(), QDateTime(QDate(2023, 12, 13), QTime(0, 0)));
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT CARACTER FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 3")).toString(),
-              QStringLiteral("São"));
+    EXPECT_EQ(
+        host().exec(QStringLiteral("SELECT CARACTER FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 3")).toString(),
+        QStringLiteral("São"));
 
     LimpaClausulaIn(1);
     EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN")).toInt(), 2);
@@ -143,7 +150,8 @@ TEST_P(SessionServices, OwnConnectionRunsTheAfterConnectSteps) {
         qunsetenv("ZORVA_DB_DRIVER");
         return;
     }
-    host().exec(QStringLiteral("DO $$ BEGIN CREATE ROLE zorva_user; EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    host().exec(QStringLiteral(
+        "DO $$ BEGIN CREATE ROLE zorva_user; EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
     host().exec(QStringLiteral("GRANT USAGE ON SCHEMA zorva, zorva_fis TO zorva_user"));
     const QSqlDatabase& hostDb = db();
     qputenv("ZORVA_DB_DRIVER", "QPSQL");
@@ -159,6 +167,7 @@ TEST_P(SessionServices, OwnConnectionRunsTheAfterConnectSteps) {
     module().Database1.setParams({QStringLiteral("DEFAULT COMPANY=abc")});
     EXPECT_EQ(EmpresaCorrente(), 1);
     module().Database1.release();
-    for (const char* name : {"ZORVA_DB_DRIVER", "ZORVA_DB_NAME", "ZORVA_DB_HOST", "ZORVA_DB_PORT", "ZORVA_DB_USER"})
+    for (const char* name :
+         {"ZORVA_DB_DRIVER", "ZORVA_DB_NAME", "ZORVA_DB_HOST", "ZORVA_DB_PORT", "ZORVA_DB_USER"})
         qunsetenv(name);
 }

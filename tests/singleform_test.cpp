@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,8 +27,8 @@ struct Screen {
         table->setModel(&model);
         grid->setModel(&model);
         grid->setProperty("zorvaGrid", true);
-        for (QWidget* w : {static_cast<QWidget*>(table), static_cast<QWidget*>(grid), static_cast<QWidget*>(memo),
-                           static_cast<QWidget*>(edit)})
+        for (QWidget* w : {static_cast<QWidget*>(table), static_cast<QWidget*>(grid),
+                           static_cast<QWidget*>(memo), static_cast<QWidget*>(edit)})
             form.body()->addWidget(w);
         form.show();
         QApplication::setActiveWindow(&form);

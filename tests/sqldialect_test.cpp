@@ -1,18 +1,21 @@
 #include "errors.h"
 #include "sqldialect.h"
 
-#include <QDateTime>
 #include "qtprinters.h"
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
 TEST(SqlDialect, HostObjectNamesPerBackend) {
     const SqlDialect pg(SqlDialect::Backend::PostgreSQL);
     const SqlDialect lite(SqlDialect::Backend::SQLite);
-    EXPECT_EQ(pg.hostFunction(QStringLiteral("ZORVA.PKG_ZORVA.Get_Empresa")), QStringLiteral("ZORVA.PKG_ZORVA_Get_Empresa"));
-    EXPECT_EQ(lite.hostFunction(QStringLiteral("ZORVA.PKG_ZORVA.Get_Empresa")), QStringLiteral("ZORVA_PKG_ZORVA_Get_Empresa"));
+    EXPECT_EQ(pg.hostFunction(QStringLiteral("ZORVA.PKG_ZORVA.Get_Empresa")),
+              QStringLiteral("ZORVA.PKG_ZORVA_Get_Empresa"));
+    EXPECT_EQ(lite.hostFunction(QStringLiteral("ZORVA.PKG_ZORVA.Get_Empresa")),
+              QStringLiteral("ZORVA_PKG_ZORVA_Get_Empresa"));
     EXPECT_EQ(pg.hostFunction(QStringLiteral("ZORVA.SO_NUMERO")), QStringLiteral("ZORVA.SO_NUMERO"));
-    EXPECT_EQ(lite.callProcedure(QStringLiteral("zorva_ven.pkg_romaneio.desfazer_roteirizados"), QStringLiteral(":id")),
+    EXPECT_EQ(lite.callProcedure(QStringLiteral("zorva_ven.pkg_romaneio.desfazer_roteirizados"),
+                                 QStringLiteral(":id")),
               QStringLiteral("SELECT zorva_ven_pkg_romaneio_desfazer_roteirizados(:id)"));
 }
 
@@ -40,19 +43,20 @@ TEST(SqlDialect, SqliteTextBecomesADateOnlyWhereADateBelongs) {
     };
     const Case cases[] = {
         {stamp, QStringLiteral("TIMESTAMP(0)"), true},
-        {stamp, QString(), true},                                 // an expression such as the server date
-        {stamp, QStringLiteral("VARCHAR(60)"), false},            // a text column keeps its text
+        {stamp, QString(), true},                      // an expression such as the server date
+        {stamp, QStringLiteral("VARCHAR(60)"), false}, // a text column keeps its text
         {QStringLiteral("2023-12-13"), QStringLiteral("TIMESTAMP(0)"), true},
         {QStringLiteral("2023-12-13"), QString(), false},
-        {QStringLiteral("2023-02-30 10:00:00"), QStringLiteral("TIMESTAMP(0)"), false},  // not a real date
+        {QStringLiteral("2023-02-30 10:00:00"), QStringLiteral("TIMESTAMP(0)"), false}, // not a real date
         {QStringLiteral("13/12/2023"), QStringLiteral("TIMESTAMP(0)"), false},
     };
     for (const Case& c : cases) {
         const QVariant result = lite.fromDatabase(c.value, c.declared);
-        EXPECT_EQ(result.metaType().id() == QMetaType::QDateTime, c.isDate) << c.value.toStdString() << " "
-                                                                             << c.declared.toStdString();
+        EXPECT_EQ(result.metaType().id() == QMetaType::QDateTime, c.isDate)
+            << c.value.toStdString() << " " << c.declared.toStdString();
     }
-    EXPECT_EQ(lite.fromDatabase(stamp, QString()).toDateTime(), QDateTime(QDate(2023, 12, 13), QTime(14, 5, 33)));
+    EXPECT_EQ(lite.fromDatabase(stamp, QString()).toDateTime(),
+              QDateTime(QDate(2023, 12, 13), QTime(14, 5, 33)));
 }
 
 TEST(PlainIdentifier, AcceptsNamesAndRejectsAnythingThatChangesAStatement) {

@@ -12,16 +12,17 @@ TEST(SubstituiTexto, ReplacesLeftToRightWithoutRescanning) {
         const char* expected;
     };
     const Case cases[] = {
-        {"aaaa", "aa", "a", "aa"},           // inserted text is not scanned again
-        {"aba", "a", "aa", "aabaa"},         // a replacement holding the search text does not loop
+        {"aaaa", "aa", "a", "aa"},   // inserted text is not scanned again
+        {"aba", "a", "aa", "aabaa"}, // a replacement holding the search text does not loop
         {"a,b,,c", ",", ";", "a;b;;c"},
-        {"abc", "", "x", "abc"},             // an empty search text changes nothing
+        {"abc", "", "x", "abc"}, // an empty search text changes nothing
         {"", "a", "b", ""},
         {"São Paulo", "ã", "a", "Sao Paulo"},
-        {"aaa", "aa", "b", "ba"},            // overlapping matches: leftmost first
+        {"aaa", "aa", "b", "ba"}, // overlapping matches: leftmost first
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SubstituiTexto(QString::fromUtf8(c.text), QString::fromUtf8(c.search), QString::fromUtf8(c.replacement)),
+        EXPECT_EQ(SubstituiTexto(QString::fromUtf8(c.text), QString::fromUtf8(c.search),
+                                 QString::fromUtf8(c.replacement)),
                   QString::fromUtf8(c.expected))
             << c.text << " / " << c.search;
     }
