@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -147,24 +148,15 @@ void withLibraryOnBenchDatabase(BenchBackend backend, int orders,
     const QString name = QStringLiteral("bench.library");
     {
         QSqlDatabase db = openBenchDatabase(backend, orders, name);
-        {
-            TDataModule_Library module;
-            DataModule_Library = &module;
-            const auto release = [&] {
-                module.Database1.release();
-                DataModule_Library = nullptr;
-            };
-            module.Database1.adopt(db);
-            try {
-                work(module.Database1);
-            } catch (...) {
-                release();
-                hostdb::closeDatabase(db);
-                throw;
-            }
-            release();
-        }
-        hostdb::closeDatabase(db);
+        TDataModule_Library module;
+        DataModule_Library = &module;
+        module.Database1.adopt(db);
+        const auto letGo = qScopeGuard([&] {
+            module.Database1.release();
+            DataModule_Library = nullptr;
+            hostdb::closeDatabase(db);
+        });
+        work(module.Database1);
     }
     QSqlDatabase::removeDatabase(name);
 }

@@ -16,6 +16,27 @@ constexpr int chavePedidosDaRota = 3;
 // The PathFind and Roadnet dialogs hold this much of a message.
 constexpr int larguraMensagemLista = 250;
 
+// The manifest columns every router writes alike.
+constexpr std::pair<const char*, const char*> colunasFixasRomaneio[] = {
+    {"EXPORTACAO", "0"},
+    {"LIBERADO", "1"},
+    {"VALOR_FRETE", "0"},
+    {"POSSUI_ROMANEIO_TRANSBORDO", "0"},
+    {"KM_INICIAL", "0"},
+    {"VALE", "0"},
+    {"SOBRA", "0"},
+    {"EM_EXPEDICAO", "0"},
+    {"IMPRESSO_FATURAMENTO", "0"},
+    {"IMPRESSO_ESTOQUE", "0"},
+    {"NAO_POSSUI_BO", "0"},
+    {"NAO_POSSUI_CHEQUE", "0"},
+    {"PAGAR_DESCARGA", "0"},
+    {"PAGAR_ENTREGA", "0"},
+    {"DESPESA_ADICIONAL_FRETE", "0"},
+    {"EXPEDICAO_PALM", "0"},
+    {"LOCAL_EXPEDICAO", "'L'"},
+};
+
 bool usaListaDaRota(Roteirizador roteirizador) {
     return roteirizador != Roteirizador::Visilog;
 }
@@ -131,16 +152,12 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
     QStringList valores;
     for (const QString& nome : nomes)
         valores << u':' + nome;
-    const QString zeros = QStringLiteral(
-        "EXPORTACAO LIBERADO VALOR_FRETE POSSUI_ROMANEIO_TRANSBORDO KM_INICIAL VALE SOBRA EM_EXPEDICAO "
-        "IMPRESSO_FATURAMENTO IMPRESSO_ESTOQUE NAO_POSSUI_BO NAO_POSSUI_CHEQUE PAGAR_DESCARGA PAGAR_ENTREGA "
-        "DESPESA_ADICIONAL_FRETE EXPEDICAO_PALM");
-    for (const QString& nome : zeros.split(u' ')) {
-        nomes << nome;
-        valores << (nome == QLatin1String("LIBERADO") ? QStringLiteral("1") : QStringLiteral("0"));
+    for (const auto& [nome, valor] : colunasFixasRomaneio) {
+        nomes << QLatin1String(nome);
+        valores << QLatin1String(valor);
     }
-    nomes << QStringLiteral("LOCAL_EXPEDICAO") << QStringLiteral("DATA") << QStringLiteral("DATA_SAIDA");
-    valores << QStringLiteral("'L'") << sysdate << sysdate;
+    nomes << QStringLiteral("DATA") << QStringLiteral("DATA_SAIDA");
+    valores << sysdate << sysdate;
 
     SqlQuery& romaneio =
         comando(QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (%1) VALUES (%2)")
@@ -173,10 +190,14 @@ ImportacaoRotas::SituacaoPedido ImportacaoRotas::situacaoPedido(qint64 pedido) {
 
 bool ImportacaoRotas::pedidoAceito(const QString& placa, qint64 pedido) {
     const SituacaoPedido situacao = situacaoPedido(pedido);
-    if (pedidoNaoEhEmpresaCorrente(situacao, placa, pedido) || pedidoTemRomaneio(situacao, placa, pedido) ||
-        pedidoCancelado(situacao, placa, pedido)) {
-        ++m_falhas;
-        return false;
+    // The checks in their order: the first that fails decides, and its text is recorded for the order.
+    for (const auto verifica : {pedidoNaoEhEmpresaCorrente, pedidoTemRomaneio, pedidoCancelado}) {
+        if (const std::optional<QString> motivo = verifica(situacao)) {
+            limpaInconsistenciaPedido(m_romaneio, pedido);
+            registraInconsistencia(m_romaneio, pedido, placa, *motivo);
+            ++m_falhas;
+            return false;
+        }
     }
     // The route's "Veículo não cadastrado." stands for its orders.
     if (usaListaDaRota(m_roteirizador) && m_veiculo < 1) {
@@ -186,41 +207,30 @@ bool ImportacaoRotas::pedidoAceito(const QString& placa, qint64 pedido) {
     return true;
 }
 
-bool ImportacaoRotas::pedidoNaoEhEmpresaCorrente(const SituacaoPedido& situacao, const QString& placa,
-                                                 qint64 pedido) {
+std::optional<QString> ImportacaoRotas::pedidoNaoEhEmpresaCorrente(const SituacaoPedido& situacao) {
     if (situacao.daEmpresa)
-        return false;
-    limpaInconsistenciaPedido(m_romaneio, pedido);
-    registraInconsistencia(m_romaneio, pedido, placa,
-                           QStringLiteral("O pedido não é da empresa selecionada."));
-    return true;
+        return std::nullopt;
+    return QStringLiteral("O pedido não é da empresa selecionada.");
 }
 
-bool ImportacaoRotas::pedidoTemRomaneio(const SituacaoPedido& situacao, const QString& placa, qint64 pedido) {
+std::optional<QString> ImportacaoRotas::pedidoTemRomaneio(const SituacaoPedido& situacao) {
     if (situacao.romaneio == 0)
-        return false;
-    limpaInconsistenciaPedido(m_romaneio, pedido);
-    registraInconsistencia(
-        m_romaneio, pedido, placa,
-        QStringLiteral("O pedido já está vinculado ao romaneio %1.").arg(situacao.romaneio));
-    return true;
+        return std::nullopt;
+    return QStringLiteral("O pedido já está vinculado ao romaneio %1.").arg(situacao.romaneio);
 }
 
-bool ImportacaoRotas::pedidoCancelado(const SituacaoPedido& situacao, const QString& placa, qint64 pedido) {
+std::optional<QString> ImportacaoRotas::pedidoCancelado(const SituacaoPedido& situacao) {
     if (situacao.situacao != QLatin1String("C") && situacao.situacao != QLatin1String("R"))
-        return false;
-    limpaInconsistenciaPedido(m_romaneio, pedido);
-    registraInconsistencia(m_romaneio, pedido, placa,
-                           QStringLiteral("O pedido está cancelado ou reprovado."));
-    return true;
+        return std::nullopt;
+    return QStringLiteral("O pedido está cancelado ou reprovado.");
 }
 
 void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const QVariant& ordemCarregamento,
                                     const QVariantMap& colunasPedido) {
     SqlQuery& linha = comando(QStringLiteral(
         "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
-        "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO, "
-        "CODIGO_ROTA_VISILOG) VALUES (:ID, :RETORNO, :EMPRESA, :PLACA, :ORDEM, :PEDIDO, :ROTA_VISILOG)"));
+        "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO) "
+        "VALUES (:ID, :RETORNO, :EMPRESA, :PLACA, :ORDEM, :PEDIDO)"));
     linha.bind(QStringLiteral("ID"),
                ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO")));
     linha.bind(QStringLiteral("RETORNO"), m_idRetorno);
@@ -228,7 +238,6 @@ void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const Q
     linha.bind(QStringLiteral("PLACA"), placa);
     linha.bind(QStringLiteral("ORDEM"), ordemCarregamento);
     linha.bind(QStringLiteral("PEDIDO"), pedido);
-    linha.bind(QStringLiteral("ROTA_VISILOG"), colunasPedido.value(QStringLiteral("CODIGO_ROTA_VISILOG")));
     linha.exec();
 
     QString atribuicoes =
@@ -239,8 +248,6 @@ void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const Q
                         {QStringLiteral("USUARIO"), m_usuario},
                         {QStringLiteral("PEDIDO"), pedido}};
     for (auto coluna = colunasPedido.cbegin(); coluna != colunasPedido.cend(); ++coluna) {
-        if (coluna.key() == QLatin1String("CODIGO_ROTA_VISILOG"))
-            continue;
         atribuicoes += QStringLiteral(", %1 = :%1").arg(coluna.key());
         valores.insert(coluna.key(), coluna.value());
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 class ClausulaIn;
 class RowCacheModel;
@@ -79,9 +80,10 @@ public:
 private:
     struct SituacaoPedido;
     SituacaoPedido situacaoPedido(qint64 pedido);
-    bool pedidoNaoEhEmpresaCorrente(const SituacaoPedido& situacao, const QString& placa, qint64 pedido);
-    bool pedidoTemRomaneio(const SituacaoPedido& situacao, const QString& placa, qint64 pedido);
-    bool pedidoCancelado(const SituacaoPedido& situacao, const QString& placa, qint64 pedido);
+    // Each check gives the text of the inconsistency when the order fails it.
+    static std::optional<QString> pedidoNaoEhEmpresaCorrente(const SituacaoPedido& situacao);
+    static std::optional<QString> pedidoTemRomaneio(const SituacaoPedido& situacao);
+    static std::optional<QString> pedidoCancelado(const SituacaoPedido& situacao);
     SqlQuery& comando(const QString& sql);
 
     TDatabase& m_database;

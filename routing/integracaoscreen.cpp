@@ -351,6 +351,11 @@ QVariant TF_IntegracaoPedidosRoteirizacao::parametro(const QString& coluna) cons
     return Q_Parametros->value(0, coluna);
 }
 
+void TF_IntegracaoPedidosRoteirizacao::abreRetornos() {
+    qryRetornoBeforeOpen();
+    qryRetorno->open();
+}
+
 void TF_IntegracaoPedidosRoteirizacao::qryRetornoBeforeOpen() {
     qryRetorno->setParam(QStringLiteral("codigo_empresa"), codigoEmpresa());
     qryRetorno->setParam(QStringLiteral("data_inicial"), QDateTime(edtDataInicial->date(), QTime(0, 0)));
@@ -405,8 +410,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
         openList(Q_PedidosEnviados);
     else if (page == tabPedidoInconsistente)
         openList(Q_PedidosInconsistentes);
-    qryRetornoBeforeOpen();
-    qryRetorno->open();
+    abreRetornos();
     pnlProgressBar->hide();
     pnlProgressBar->refresh();
 }

@@ -86,6 +86,8 @@ private:
     void openList(RowCacheModel* list);
     void exportGrid(GridView* grid);
     void printInconsistentes();
+    // Opens (or reads again) the routed list of the company and period.
+    void abreRetornos();
     // A column of the open parameter row; null when the company has none.
     QVariant parametro(const QString& coluna) const;
 

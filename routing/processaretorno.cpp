@@ -7,6 +7,7 @@
 #include "rowcachemodel.h"
 
 #include <QComboBox>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -41,27 +42,27 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     if (caminho.isEmpty())
         return;
 
-    const QVariant tipoPedagio = parametro(QStringLiteral("ID_TIPO_DESPESA_PEDAGIO"));
-    qint64 resultado = 0;
     std::unique_ptr<TF_ImportacaoRotas> importador;
+    std::function<qint64()> importa;
     if (layout == layoutPathFind) {
-        auto pathFind = std::make_unique<TF_ImportacaoPathFindRotas>(*Q_Parametros, this);
-        pathFind->idTipoDespesaPedagio = tipoPedagio.isNull() ? 0 : tipoPedagio;
+        auto* pathFind = new TF_ImportacaoPathFindRotas(*Q_Parametros, this);
+        importador.reset(pathFind);
         const bool monitoramento =
             parametro(QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM")).toInt() == 1 &&
             parametro(QStringLiteral("LAYOUT_INTEGRACAO")).toString() == QLatin1String("P");
-        resultado = monitoramento ? pathFind->processaRetorno14_6(caminho, empresa)
-                                  : pathFind->processaRetorno(caminho, empresa);
-        importador = std::move(pathFind);
+        importa = [=] {
+            return monitoramento ? pathFind->processaRetorno14_6(caminho, empresa)
+                                 : pathFind->processaRetorno(caminho, empresa);
+        };
     } else {
-        auto roadnet = std::make_unique<TF_ImportacaoRoadnetRotas>(*Q_Parametros, this);
-        roadnet->idTipoDespesaPedagio = tipoPedagio.isNull() ? 0 : tipoPedagio;
-        resultado = roadnet->processaRetorno(caminho, empresa);
-        importador = std::move(roadnet);
+        auto* roadnet = new TF_ImportacaoRoadnetRotas(*Q_Parametros, this);
+        importador.reset(roadnet);
+        importa = [=] { return roadnet->processaRetorno(caminho, empresa); };
     }
+    const QVariant tipoPedagio = parametro(QStringLiteral("ID_TIPO_DESPESA_PEDAGIO"));
+    importador->idTipoDespesaPedagio = tipoPedagio.isNull() ? QVariant(0) : tipoPedagio;
+    const qint64 resultado = importa();
     if (resultado == 0)
         showModal(*importador);
-    qryRetorno->close();
-    qryRetornoBeforeOpen();
-    qryRetorno->open();
+    abreRetornos();
 }

@@ -7,6 +7,7 @@
 #include "rowcachemodel.h"
 #include "scripteddialogs.h"
 #include "sefaz.h"
+#include "sessionservices.h"
 #include "tabelaconsulta.h"
 
 #include <QDate>
@@ -28,9 +29,7 @@ protected:
         RegistryDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString user = GetParam() == TestBackend::SQLite
-                                 ? QStringLiteral("ZORVA")
-                                 : host().exec(QStringLiteral("SELECT UPPER(CURRENT_USER)")).toString();
+        const QString user = UsuarioBanco();
         for (const QString& sql : {
                  QStringLiteral(
                      "INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 1)")

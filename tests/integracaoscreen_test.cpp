@@ -4,6 +4,7 @@
 #include "librarydatabase.h"
 #include "rowcachemodel.h"
 #include "scripteddialogs.h"
+#include "sessionservices.h"
 
 #include "progresspanel.h"
 
@@ -47,9 +48,7 @@ protected:
         LibraryDatabaseTest::SetUp();
         if (IsSkipped())
             return;
-        const QString user = GetParam() == TestBackend::SQLite
-                                 ? QStringLiteral("ZORVA")
-                                 : host().exec(QStringLiteral("SELECT UPPER(CURRENT_USER)")).toString();
+        const QString user = UsuarioBanco();
         for (const QString& sql : {
                  QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, "
                                 "'Alfa'), (2, 'Beta'), (5, 'Gama'), (7, 'Sem permissão')"),
