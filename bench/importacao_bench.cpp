@@ -12,7 +12,7 @@
 #include "sessionservices.h"
 #include "sqlquery.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -264,8 +264,8 @@ void mede(BenchBackend backend, TDatabase& database) {
     parametros.setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
     parametros.open();
     ScriptedDialogs dialogs;
-    TF_ImportacaoPathFindRotas telaPathFind(parametros, nullptr);
-    TF_ImportacaoRoadnetRotas telaRoadnet(parametros, nullptr);
+    ImportacaoPathFind importacaoPathFind(database, dialogs, parametros);
+    ImportacaoRoadnet importacaoRoadnet(database, dialogs, parametros);
 
     const auto mostra = [&](const char* roteirizador, const Tempos& tempos) {
         std::printf(
@@ -275,15 +275,16 @@ void mede(BenchBackend backend, TDatabase& database) {
             tempos.escritas, tempos.importacao / tempos.escritas);
         std::fflush(stdout);
     };
-    mostra("PathFind",
-           melhoresTempos(
-               database,
-               [&] { importa(dialogs, [&] { return telaPathFind.processaRetorno(pathFind, empresa); }); },
-               [&] { escritas(database, roteiro, false); }));
+    mostra(
+        "PathFind",
+        melhoresTempos(
+            database,
+            [&] { importa(dialogs, [&] { return importacaoPathFind.processaRetorno(pathFind, empresa); }); },
+            [&] { escritas(database, roteiro, false); }));
     mostra("Roadnet",
            melhoresTempos(
                database,
-               [&] { importa(dialogs, [&] { return telaRoadnet.processaRetorno(roadnet, empresa); }); },
+               [&] { importa(dialogs, [&] { return importacaoRoadnet.processaRetorno(roadnet, empresa); }); },
                [&] { escritas(database, roteiro, true); }));
 }
 
@@ -302,9 +303,6 @@ void bench(BenchBackend backend) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The importers are screens: they need a QApplication, which needs no display here.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     return benchEachBackend("bench_importacao", bench);
 }

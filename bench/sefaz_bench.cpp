@@ -3,15 +3,15 @@
 // and the number of questions the relay received (at most one per distinct CNPJ and state), then the
 // same check again on the orders left, all from the day's cache.
 #include "benchdatabase.h"
+#include "consultacadastro.h"
 #include "consultaclientesefaz.h"
 #include "datamodule.h"
 #include "hostdb.h"
-#include "integracaoscreen.h"
 #include "registryanswer.h"
 #include "registryrelay.h"
 #include "rowcachemodel.h"
-#include "sefaz.h"
 #include "tabelaconsulta.h"
+#include "telaintegracao.h"
 
 #include <QApplication>
 #include <QDate>
@@ -111,7 +111,7 @@ void check(TF_IntegracaoPedidosRoteirizacao& screen, RegistryRelay& relay, const
         rows << row;
     pending.changeMarks(rows, RowCacheModel::MarkChange::Mark);
 
-    TF_ConsultaClienteSefazMultiSelecao window(screen);
+    TF_ConsultaClienteSefazMultiSelecao window(screen.pedidosPendentes(), &screen);
     window.showModal = [](TF_ConsultaClienteSefazMultiSelecao& shown) {
         shown.show();
         shown.close();

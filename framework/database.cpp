@@ -139,13 +139,14 @@ QString TDatabase::sqliteSequenceFile() {
     throw DatabaseError(QStringLiteral("O banco ZORVA não está anexado à conexão."));
 }
 
-void TDatabase::startTransaction() {
+bool TDatabase::startTransaction() {
     QSqlDatabase& db = connection();
     // PostgreSQL takes a BEGIN inside a transaction with a warning only, so only SQLite needs the check.
     if (dialect().isSqlite() && sqliteInTransaction(db))
-        return;
+        return false;
     if (!db.transaction())
         throw DatabaseError(db.lastError().text());
+    return true;
 }
 
 void TDatabase::commit() {

@@ -1,19 +1,17 @@
 #include "dialogs.h"
 
-#include "qtdialogs.h"
+#include "errors.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 Dialogs* installed = nullptr;
 }
 
 Dialogs& dialogs() {
-    static QtDialogs qt;
-    return installed ? *installed : qt;
+    if (!installed)
+        throw Error(QStringLiteral("Nenhum serviço de diálogos foi instalado."));
+    return *installed;
 }
 
 void setDialogs(Dialogs* service) {
@@ -40,62 +38,4 @@ QString withDefaultExtension(const QString& path, const QString& defaultExtensio
     if (path.isEmpty() || defaultExtension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     return path + u'.' + defaultExtension;
-}
-
-QString QtDialogs::qtFilter(const QString& filter) {
-    const QStringList parts = filter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(u';', u' ');
-        filters.append(QStringLiteral("%1 (%2)").arg(parts.at(i), patterns));
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
-Dialogs::Answer QtDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
-    switch (icon) {
-    case Icon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case Icon::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case Icon::Question:
-    case Icon::Confirmation:
-        box.setIcon(QMessageBox::Question);
-        break;
-    }
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
-    box.setText(text);
-    if (buttons == Buttons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-    }
-    const int result = box.exec();
-    if (buttons == Buttons::Ok)
-        return Answer::Ok;
-    if (result == QMessageBox::Yes)
-        return Answer::Yes;
-    return result == QMessageBox::No ? Answer::No : Answer::Cancel;
-}
-
-QString QtDialogs::saveFileName(const FileRequest& request) {
-    const QString path =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, request.initialDirectory,
-                                     qtFilter(request.filter), nullptr, QFileDialog::DontConfirmOverwrite);
-    return withDefaultExtension(path, request.defaultExtension);
-}
-
-QString QtDialogs::openFileName(const FileRequest& request) {
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
-                                                      request.initialDirectory, qtFilter(request.filter));
-    return withDefaultExtension(path, request.defaultExtension);
 }

@@ -27,9 +27,9 @@ public:
     virtual QString openFileName(const FileRequest& request) = 0;
 };
 
-// The service in use: the one installed by setDialogs, else the Qt dialogs.
+// The service in use: the one installed by setDialogs (the plug-in installs the Qt dialogs at load).
 Dialogs& dialogs();
-// Installs a service (not owned); nullptr goes back to the Qt dialogs.
+// Installs a service (not owned); nullptr removes it.
 void setDialogs(Dialogs* service);
 
 // The message boxes the screens use, each with an OK button.

@@ -3,6 +3,8 @@
 #include "dialogs.h"
 #include "errors.h"
 
+#include <QtGlobal>
+
 namespace {
 
 ErrorHandler& installedHandler() {
@@ -21,14 +23,14 @@ void guarded(const std::function<void()>& handler) {
         handler();
     } catch (const Abort&) {
     } catch (const std::exception& error) {
-        if (!installedHandler()) {
-            showError(errorText(error));
-            return;
-        }
         // A failure of the handler itself is not reported by yet another dialog.
         try {
-            installedHandler()(error);
+            if (installedHandler())
+                installedHandler()(error);
+            else
+                showError(errorText(error));
         } catch (...) {
+            qWarning("%s", qPrintable(errorText(error)));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <utility>
 
 // The library's process-wide format settings. The decimal separator is mutable on purpose:
 // the route importers switch it while they parse and put it back afterwards.
@@ -16,3 +17,17 @@ LibrarySettings& librarySettings();
 
 // A deployment setting: the environment variable ZORVA_<name>, or the default when it is unset.
 QString deploymentSetting(const QString& name, const QString& defaultValue = {});
+
+// Switches the decimal separator for a stretch of work and puts the one it found back when the stretch
+// ends, however it ends.
+class SeparadorDecimal final {
+public:
+    explicit SeparadorDecimal(QChar separador)
+        : m_anterior(std::exchange(librarySettings().decimalSeparator, separador)) {}
+    ~SeparadorDecimal() { librarySettings().decimalSeparator = m_anterior; }
+    SeparadorDecimal(const SeparadorDecimal&) = delete;
+    SeparadorDecimal& operator=(const SeparadorDecimal&) = delete;
+
+private:
+    QChar m_anterior;
+};

@@ -3,7 +3,7 @@
 #include "datamodule.h"
 #include "errors.h"
 #include "sqlquery.h"
-#include "texthelpers.h"
+#include "utilitariostexto.h"
 
 QDateTime DataHoraServidor() {
     TDatabase& db = Database1();

@@ -30,8 +30,28 @@ QString pesquisaValorSql(const QString& table, const QString& field, const QStri
                          const QString& extraCondition);
 // A column of the first row of ZORVA.CONFIG_ZORVA, or null when the table is empty.
 QVariant ValorConfiguracao(const QString& column);
+// The keys of this session's scratch lists. A remittance and a route import never run at once, so they
+// use the same small numbers.
+enum class ChaveClausulaIn : int {
+    // Remittance: the ticked orders; the initial load: the ticked vehicles, product families and groups.
+    PedidosMarcados = 1,
+    VeiculosCargaInicial = 2,
+    FamiliasCargaInicial = 3,
+    GruposCargaInicial = 4,
+    // Route import: the inconsistencies it recorded, the manifests to sequence, the current route's orders.
+    InconsistenciasImportacao = 1,
+    RomaneiosImportacao = 2,
+    PedidosDaRota = 3,
+};
+constexpr int chaveNumerica(ChaveClausulaIn chave) {
+    return static_cast<int>(chave);
+}
+
 // Clears this session's scratch rows of a key.
 void LimpaClausulaIn(int chave);
+inline void LimpaClausulaIn(ChaveClausulaIn chave) {
+    LimpaClausulaIn(chaveNumerica(chave));
+}
 // Adds one scratch value under a key: numbers to NUMERO, dates to DATA, texts to CARACTER;
 // any other type fails with "Tipo de dado inválido!".
 void InsereClausulaIn(int chave, const QVariant& value);
@@ -43,6 +63,7 @@ public:
     ClausulaIn();
     ~ClausulaIn();
     void insere(int chave, const QVariant& value);
+    void insere(ChaveClausulaIn chave, const QVariant& value) { insere(chaveNumerica(chave), value); }
 
 private:
     std::unique_ptr<SqlQuery> m_insercoes[3];

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +103,21 @@ int Workbook::formatIndex(const QString& numberFormat) {
     return int(m_formats.size() - 1);
 }
 
+namespace {
+
+bool syncToDisk(const QString& path) {
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    const int savedErrno = errno;
+    ::close(descriptor);
+    errno = savedErrno;
+    return synced;
+}
+
+} // namespace
+
 void Workbook::save(const QString& path) const {
     const QFileInfo target(path);
     const QString shownPath = QDir::toNativeSeparators(target.absoluteFilePath());
@@ -123,6 +140,10 @@ void Workbook::save(const QString& path) const {
                                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                      QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
     QFile::setPermissions(temporary.fileName(), permissions);
+    // The data reaches the disk before the name does: a crash never leaves a complete name on a cut file.
+    if (!syncToDisk(temporary.fileName()))
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                        .arg(shownPath, QString::fromLocal8Bit(std::strerror(errno))));
     if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
                     QFile::encodeName(path).constData()) != 0)
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")

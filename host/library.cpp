@@ -3,20 +3,21 @@
 #include "datamodule.h"
 #include "errordialog.h"
 #include "errors.h"
+#include "estadobiblioteca.h"
 #include "handlerguard.h"
 #include "librarysettings.h"
 #include "sqlquery.h"
-#include "telaintegracao.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
-
-TF_Erro* F_Erro = nullptr;
 
 namespace {
 Q_LOGGING_CATEGORY(lcLifecycle, "zorva.lifecycle", QtWarningMsg)
 
 const QString sessionMarker = QStringLiteral("*BDE*");
+
+// The plug-in's state between the host's calls.
+std::unique_ptr<EstadoBiblioteca> estado;
 } // namespace
 
 namespace library {
@@ -24,13 +25,12 @@ namespace library {
 void load() {
     if (isLoaded() || !QApplication::instance())
         return;
-    F_Erro = new TF_Erro;
-    DataModule_Library = new TDataModule_Library;
+    estado = std::make_unique<EstadoBiblioteca>();
     librarySettings().shortDateFormat = QStringLiteral("dd/MM/yyyy");
 }
 
 bool isLoaded() {
-    return F_Erro && DataModule_Library;
+    return estado != nullptr;
 }
 
 QStringList readSessionParameters(TDatabase& database) {
@@ -66,9 +66,11 @@ void DBSync(QSqlDatabase* host) {
     load();
     if (!isLoaded())
         throw Error(QStringLiteral("A biblioteca precisa da aplicação do sistema para trabalhar."));
-    setErrorHandler([](const std::exception& error) { F_Erro->Translate(nullptr, error); });
+    TF_Erro& erro = estado->erro();
+    setErrorHandler([&erro](const std::exception& error) { erro.Translate(nullptr, error); });
 
-    TDatabase& database = DataModule_Library->Database1;
+    TDataModule_Library& dados = estado->dados();
+    TDatabase& database = dados.Database1;
     database.close();
     if (!host)
         throw DatabaseError(QStringLiteral("A conexão do sistema não foi informada."));
@@ -80,30 +82,23 @@ void DBSync(QSqlDatabase* host) {
     database.adopt(*host);
 
     const int language = languageFrom(parameters);
-    DataModule_Library->siLangDispatcher_Main.setActiveLanguage(language);
+    dados.siLangDispatcher_Main.setActiveLanguage(language);
     QStringList names;
     for (const QString& line : parameters)
         names.append(line.section(u'=', 0, 0));
     qCDebug(lcLifecycle).noquote() << "DBSync: parâmetros [" + names.join(QStringLiteral(", ")) + "], idioma"
-                                   << DataModule_Library->siLangDispatcher_Main.activeLanguage()
-                                   << ", empresa padrão" << database.param(QStringLiteral("DEFAULT COMPANY"));
+                                   << dados.siLangDispatcher_Main.activeLanguage() << ", empresa padrão"
+                                   << database.param(QStringLiteral("DEFAULT COMPANY"));
 }
 
 void abreTela(bool modal) {
     if (!isLoaded())
         throw Error(QStringLiteral("A biblioteca não foi iniciada: DBSync não foi chamado."));
-    guarded([modal] { abreTelaIntegracao(modal); });
+    guarded([modal] { estado->abreTelaIntegracao(modal); });
 }
 
 void LibExit() {
-    liberaTelasIntegracao();
-    setErrorHandler({});
-    TF_Erro* erro = F_Erro;
-    F_Erro = nullptr;
-    delete erro;
-    TDataModule_Library* module = DataModule_Library;
-    DataModule_Library = nullptr;
-    delete module;
+    estado.reset();
     qCDebug(lcLifecycle) << "LibExit: objetos da biblioteca liberados";
 }
 

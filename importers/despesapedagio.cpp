@@ -1,6 +1,6 @@
 #include "despesapedagio.h"
 
-#include "datamodule.h"
+#include "database.h"
 #include "importacaorotas.h"
 #include "savepoint.h"
 #include "sessionservices.h"
@@ -29,10 +29,10 @@ QVariant lancamentoDoRomaneio(TDatabase& database, qint64 romaneio) {
 
 void lancaDespesaPedagio(ImportacaoRotas& importacao, qint64 idTipoDespesaPedagio,
                          const DespesaPedagio& despesa) {
-    TDatabase& database = Database1();
+    TDatabase& database = importacao.database();
     const auto registra = [&](const QString& texto) {
         importacao.registraInconsistencia(despesa.romaneio, 0, despesa.placa, texto);
-        ++importacao.falhas();
+        importacao.contaFalha();
     };
 
     const QVariant categoria = primeiroValor(

@@ -1,13 +1,13 @@
 #include "importacaoarquivo.h"
 
-#include "datamodule.h"
+#include "database.h"
 #include "dialogs.h"
 #include "errors.h"
-#include "importacaorotas.h"
 #include "librarysettings.h"
 #include "retornopathfind.h"
 #include "rowcachemodel.h"
 #include "sessionservices.h"
+#include "transacao.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,48 +31,61 @@ void abreArquivoRetorno(QFile& arquivo) {
                         .arg(arquivo.fileName(), arquivo.errorString()));
 }
 
-qint64 importaArquivoRetorno(ImportacaoRotas& importacao, RowCacheModel& inconsistencias,
-                             const QString& caminho, int codigoEmpresa, const QVariant& fretePadrao,
-                             const LeituraRotas& leRotas) {
-    TDatabase& database = Database1();
-    LibrarySettings& formato = librarySettings();
-    bool emTransacao = false;
+ImportacaoArquivoRetorno::ImportacaoArquivoRetorno(TDatabase& database, Dialogs& dialogos,
+                                                   RowCacheModel& parametros)
+    : idTipoDespesaPedagio(0), m_database(database), m_dialogos(dialogos), m_parametros(parametros),
+      m_inconsistencias(std::make_unique<RowCacheModel>(database)) {
+    m_inconsistencias->setObjectName(QStringLiteral("qryInconsistencias"));
+    m_inconsistencias->setSql(
+        ImportacaoRotas::sqlInconsistencias(ImportacaoRotas::DestinoInconsistencias::Lista));
+}
+
+ImportacaoArquivoRetorno::~ImportacaoArquivoRetorno() = default;
+
+QVariant ImportacaoArquivoRetorno::fretePadrao() const {
+    if (!m_parametros.isOpen() || m_parametros.rowCount() == 0)
+        return {};
+    return m_parametros.value(std::max(m_parametros.currentRow(), 0), QStringLiteral("FRETE_PADRAO"));
+}
+
+qint64 ImportacaoArquivoRetorno::importa(Roteirizador roteirizador, const QString& caminho, int codigoEmpresa,
+                                         const LeituraRotas& leRotas) {
+    ImportacaoRotas importacao(m_database, roteirizador, *m_inconsistencias,
+                               ImportacaoRotas::DestinoInconsistencias::Lista);
     QString erro;
     try {
-        LimpaClausulaIn(1);
-        LimpaClausulaIn(2);
-        formato.decimalSeparator = u'.';
-        QFile arquivo(caminho);
-        abreArquivoRetorno(arquivo);
-        inconsistencias.open();
-        database.startTransaction();
-        emTransacao = true;
-        importacao.gravaRetorno(codigoEmpresa, QFileInfo(caminho).fileName(), fretePadrao);
-        const std::optional<QString> recusa = leRotas(arquivo);
-        arquivo.close();
-        formato.decimalSeparator = u',';
-
+        LimpaClausulaIn(ChaveClausulaIn::InconsistenciasImportacao);
+        LimpaClausulaIn(ChaveClausulaIn::RomaneiosImportacao);
+        std::optional<QString> recusa;
+        {
+            const SeparadorDecimal pontoDecimal(u'.');
+            QFile arquivo(caminho);
+            abreArquivoRetorno(arquivo);
+            m_inconsistencias->open();
+            Transacao transacao(m_database);
+            importacao.gravaRetorno(codigoEmpresa, QFileInfo(caminho).fileName(), fretePadrao());
+            recusa = leRotas(importacao, arquivo);
+            if (importacao.falhas() > 0) {
+                transacao.rollback();
+            } else {
+                transacao.commit();
+            }
+        }
         if (importacao.falhas() > 0) {
-            emTransacao = false;
-            database.rollback();
-            showError(recusa.value_or(mensagensImportacao::inconsistencias));
+            m_dialogos.message(recusa.value_or(mensagensImportacao::inconsistencias), Dialogs::Icon::Error,
+                               Dialogs::Buttons::Ok);
             return recusa ? -1 : 0;
         }
-        database.commit();
-        emTransacao = false;
         importacao.armazenaArquivo(conteudoDoArquivo(caminho));
         importacao.AjustaOrdemPedidos();
-        showInformation(mensagensImportacao::sucesso);
+        m_dialogos.message(mensagensImportacao::sucesso, Dialogs::Icon::Information, Dialogs::Buttons::Ok);
         return importacao.idRetorno();
     } catch (const CabecalhoRecusado& recusado) {
-        showInformation(recusado.message());
+        m_dialogos.message(recusado.message(), Dialogs::Icon::Information, Dialogs::Buttons::Ok);
         erro = QString::fromUtf8(Abort().what());
     } catch (const std::exception& falha) {
         erro = errorText(falha);
     }
-    formato.decimalSeparator = u',';
-    if (emTransacao)
-        database.rollback();
-    showError(mensagensImportacao::falha + erro);
+    m_dialogos.message(mensagensImportacao::falha + erro, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
     return -1;
 }

@@ -1,15 +1,19 @@
 #include "importacaopathfind.h"
 
-#include "datamodule.h"
 #include "despesapedagio.h"
-#include "importacaoarquivo.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
 
-namespace {
+qint64 ImportacaoPathFind::processaRetorno(const QString& caminho, int codigoEmpresa) {
+    return importa(caminho, codigoEmpresa, LeiautePathFind::Padrao);
+}
 
-void gravaPolyline(qint64 romaneio, const QString& polyline) {
-    SqlQuery atualizacao(Database1());
+qint64 ImportacaoPathFind::processaRetorno14_6(const QString& caminho, int codigoEmpresa) {
+    return importa(caminho, codigoEmpresa, LeiautePathFind::Monitoramento);
+}
+
+void ImportacaoPathFind::gravaPolyline(qint64 romaneio, const QString& polyline) {
+    SqlQuery atualizacao(database());
     atualizacao.prepare(QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET POLYLINE_ROTEIRIZADOR = :POLYLINE "
                                        "WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO"));
     atualizacao.bind(QStringLiteral("POLYLINE"), polyline);
@@ -17,29 +21,11 @@ void gravaPolyline(qint64 romaneio, const QString& polyline) {
     atualizacao.exec();
 }
 
-} // namespace
-
-TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(RowCacheModel& parametros, QWidget* owner)
-    : TF_ImportacaoRotas(QStringLiteral("Importação Pathfind Inconsistências"), parametros,
-                         ImportacaoRotas::DestinoInconsistencias::Lista, owner) {
-    setObjectName(QStringLiteral("F_ImportacaoPathFindRotas"));
-}
-
-qint64 TF_ImportacaoPathFindRotas::processaRetorno(const QString& caminho, int codigoEmpresa) {
-    return importa(caminho, codigoEmpresa, LeiautePathFind::Padrao);
-}
-
-qint64 TF_ImportacaoPathFindRotas::processaRetorno14_6(const QString& caminho, int codigoEmpresa) {
-    return importa(caminho, codigoEmpresa, LeiautePathFind::Monitoramento);
-}
-
-qint64 TF_ImportacaoPathFindRotas::importa(const QString& caminho, int codigoEmpresa,
-                                           LeiautePathFind leiaute) {
-    ImportacaoRotas importacao(Roteirizador::PathFind, *qryInconsistencias, destino());
+qint64 ImportacaoPathFind::importa(const QString& caminho, int codigoEmpresa, LeiautePathFind leiaute) {
     const qint64 tipoPedagio = tipoDespesaPedagio();
     const bool monitoramento = leiaute == LeiautePathFind::Monitoramento;
 
-    const auto leRotas = [&](QIODevice& arquivo) -> std::optional<QString> {
+    const auto leRotas = [&](ImportacaoRotas& importacao, QIODevice& arquivo) -> std::optional<QString> {
         LeitorRetornoPathFind leitor(arquivo, leiaute);
         // The route id of the file's first stop line, and of the last one read.
         QString idRoute;
@@ -75,7 +61,7 @@ qint64 TF_ImportacaoPathFindRotas::importa(const QString& caminho, int codigoEmp
                 if (!importacao.pedidoAceito(rota->placa, parada.numeroPedido))
                     continue;
                 if (monitoramento && parada.idRoute != idRoute) {
-                    ++importacao.falhas();
+                    importacao.contaFalha();
                     continue;
                 }
                 QVariantMap colunas;
@@ -92,6 +78,5 @@ qint64 TF_ImportacaoPathFindRotas::importa(const QString& caminho, int codigoEmp
             return QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute.");
         return std::nullopt;
     };
-    return importaArquivoRetorno(importacao, *qryInconsistencias, caminho, codigoEmpresa, fretePadrao(),
-                                 leRotas);
+    return ImportacaoArquivoRetorno::importa(Roteirizador::PathFind, caminho, codigoEmpresa, leRotas);
 }

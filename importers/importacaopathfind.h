@@ -1,14 +1,13 @@
 #pragma once
 
+#include "importacaoarquivo.h"
 #include "retornopathfind.h"
-#include "telaimportacaorotas.h"
 
 // The import of a PathFind return file: one manifest per route with its toll and polyline, and the route's
 // orders linked in the router's loading order.
-class TF_ImportacaoPathFindRotas final : public TF_ImportacaoRotas {
-    Q_OBJECT
+class ImportacaoPathFind final : public ImportacaoArquivoRetorno {
 public:
-    TF_ImportacaoPathFindRotas(RowCacheModel& parametros, QWidget* owner);
+    using ImportacaoArquivoRetorno::ImportacaoArquivoRetorno;
 
     // The standard file. Result: the new return id; 0 with inconsistencies to show; -1 when it failed.
     qint64 processaRetorno(const QString& caminho, int codigoEmpresa);
@@ -18,4 +17,5 @@ public:
 
 private:
     qint64 importa(const QString& caminho, int codigoEmpresa, LeiautePathFind leiaute);
+    void gravaPolyline(qint64 romaneio, const QString& polyline);
 };

@@ -8,15 +8,9 @@
 
 #include <QFile>
 
-TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas(RowCacheModel& parametros, QWidget* owner)
-    : TF_ImportacaoRotas(QStringLiteral("Importação Roadnet Inconsistências"), parametros,
-                         ImportacaoRotas::DestinoInconsistencias::Lista, owner) {
-    setObjectName(QStringLiteral("F_ImportacaoRoadnetRotas"));
-}
-
-qint64 TF_ImportacaoRoadnetRotas::processaRetorno(const QString& caminho, int codigoEmpresa) {
-    LimpaClausulaIn(1);
-    LimpaClausulaIn(2);
+qint64 ImportacaoRoadnet::processaRetorno(const QString& caminho, int codigoEmpresa) {
+    LimpaClausulaIn(ChaveClausulaIn::InconsistenciasImportacao);
+    LimpaClausulaIn(ChaveClausulaIn::RomaneiosImportacao);
     // Read through once before anything starts, so that an unreadable file stops here.
     {
         QFile arquivo(caminho);
@@ -26,8 +20,7 @@ qint64 TF_ImportacaoRoadnetRotas::processaRetorno(const QString& caminho, int co
         }
     }
 
-    ImportacaoRotas importacao(Roteirizador::Roadnet, *qryInconsistencias, destino());
-    const auto leRotas = [&](QIODevice& arquivo) -> std::optional<QString> {
+    const auto leRotas = [](ImportacaoRotas& importacao, QIODevice& arquivo) -> std::optional<QString> {
         LeitorLinhasAnsi linhas(arquivo);
         qint64 rotaAnterior = 0;
         while (const std::optional<QString> texto = linhas.proxima()) {
@@ -46,6 +39,5 @@ qint64 TF_ImportacaoRoadnetRotas::processaRetorno(const QString& caminho, int co
             throw Error(QStringLiteral("O arquivo de retorno está vazio."));
         return std::nullopt;
     };
-    return importaArquivoRetorno(importacao, *qryInconsistencias, caminho, codigoEmpresa, fretePadrao(),
-                                 leRotas);
+    return importa(Roteirizador::Roadnet, caminho, codigoEmpresa, leRotas);
 }

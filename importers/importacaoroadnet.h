@@ -1,13 +1,12 @@
 #pragma once
 
-#include "telaimportacaorotas.h"
+#include "importacaoarquivo.h"
 
 // The import of a Roadnet return file: one line per order, a new manifest whenever the route number
 // changes, each order linked with the file's loading order.
-class TF_ImportacaoRoadnetRotas final : public TF_ImportacaoRotas {
-    Q_OBJECT
+class ImportacaoRoadnet final : public ImportacaoArquivoRetorno {
 public:
-    TF_ImportacaoRoadnetRotas(RowCacheModel& parametros, QWidget* owner);
+    using ImportacaoArquivoRetorno::ImportacaoArquivoRetorno;
 
     // Result: the new return id; 0 with inconsistencies to show; -1 when it failed. A file that cannot be
     // read at all is not an import failure: the error is raised to the caller's handler.

@@ -1,17 +1,12 @@
 #include "importacaorotas.h"
 
-#include "datamodule.h"
+#include "database.h"
 #include "errors.h"
 #include "rowcachemodel.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
 
 namespace {
-
-// The scratch lists of an import.
-constexpr int chaveInconsistencias = 1;
-constexpr int chaveRomaneios = 2;
-constexpr int chavePedidosDaRota = 3;
 
 // The PathFind and Roadnet dialogs hold this much of a message.
 constexpr int larguraMensagemLista = 250;
@@ -49,9 +44,9 @@ struct ImportacaoRotas::SituacaoPedido {
     QString situacao;
 };
 
-ImportacaoRotas::ImportacaoRotas(Roteirizador roteirizador, RowCacheModel& inconsistencias,
-                                 DestinoInconsistencias destino)
-    : m_database(Database1()), m_roteirizador(roteirizador), m_inconsistencias(inconsistencias),
+ImportacaoRotas::ImportacaoRotas(TDatabase& database, Roteirizador roteirizador,
+                                 RowCacheModel& inconsistencias, DestinoInconsistencias destino)
+    : m_database(database), m_roteirizador(roteirizador), m_inconsistencias(inconsistencias),
       m_destino(destino), m_clausulaIn(std::make_unique<ClausulaIn>()) {}
 
 ImportacaoRotas::~ImportacaoRotas() = default;
@@ -68,7 +63,7 @@ QString ImportacaoRotas::sqlInconsistencias(DestinoInconsistencias destino) {
                "WHERE ID_INCONSISTENCIA IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = %2) "
                "ORDER BY SEQUENCIAL_PEDIDO")
         .arg(descricao)
-        .arg(chaveInconsistencias);
+        .arg(chaveNumerica(ChaveClausulaIn::InconsistenciasImportacao));
 }
 
 SqlQuery& ImportacaoRotas::comando(const QString& sql) {
@@ -103,7 +98,7 @@ qint64 ImportacaoRotas::gravaRetorno(int codigoEmpresa, const QString& nomeArqui
 
 void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, double valorPedagio) {
     if (usaListaDaRota(m_roteirizador))
-        LimpaClausulaIn(chavePedidosDaRota);
+        LimpaClausulaIn(ChaveClausulaIn::PedidosDaRota);
     m_romaneio = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO"));
     m_veiculo = codigoVeiculo(placa, m_romaneio, m_codigoEmpresa);
 
@@ -145,6 +140,10 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
         transportadora.finish();
         break;
     }
+    case Roteirizador::Generico:
+    case Roteirizador::Ravex:
+        throw Error(
+            QStringLiteral("Este roteirizador não devolve rotas por arquivo nem pelo serviço de rotas."));
     }
 
     const QString sysdate = m_database.dialect().sysdate();
@@ -166,7 +165,7 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
     romaneio.exec();
 
     if (m_roteirizador == Roteirizador::PathFind)
-        m_clausulaIn->insere(chaveRomaneios, m_romaneio);
+        m_clausulaIn->insere(ChaveClausulaIn::RomaneiosImportacao, m_romaneio);
 }
 
 ImportacaoRotas::SituacaoPedido ImportacaoRotas::situacaoPedido(qint64 pedido) {
@@ -261,7 +260,7 @@ void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const Q
                         .arg(m_romaneio));
 
     if (usaListaDaRota(m_roteirizador))
-        m_clausulaIn->insere(chavePedidosDaRota, pedido);
+        m_clausulaIn->insere(ChaveClausulaIn::PedidosDaRota, pedido);
 }
 
 qint64 ImportacaoRotas::codigoVeiculo(const QString& placa, qint64 romaneio, int) {
@@ -300,7 +299,7 @@ void ImportacaoRotas::registraInconsistencia(qint64 romaneio, qint64 pedido, con
         insercao.bindUsed(linha);
         insercao.exec();
     }
-    m_clausulaIn->insere(chaveInconsistencias, id);
+    m_clausulaIn->insere(ChaveClausulaIn::InconsistenciasImportacao, id);
     if (m_destino == DestinoInconsistencias::Lista) {
         QVariantMap naLista = linha;
         naLista.insert(QStringLiteral("DESCRICAO_INCONSISTENCIA"), texto.left(larguraMensagemLista));
@@ -320,7 +319,8 @@ void ImportacaoRotas::armazenaArquivo(const QByteArray& conteudo) {
 void ImportacaoRotas::AjustaOrdemPedidos() {
     QList<qint64> romaneios;
     SqlQuery lista(m_database);
-    lista.exec(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = %1").arg(chaveRomaneios));
+    lista.exec(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = %1")
+                   .arg(chaveNumerica(ChaveClausulaIn::RomaneiosImportacao)));
     while (lista.next())
         romaneios << lista.value(0).toLongLong();
     lista.finish();

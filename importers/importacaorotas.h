@@ -32,7 +32,7 @@ public:
     // characters, or are also written to the table at once (Visilog).
     enum class DestinoInconsistencias { Lista, ListaETabela };
 
-    ImportacaoRotas(Roteirizador roteirizador, RowCacheModel& inconsistencias,
+    ImportacaoRotas(TDatabase& database, Roteirizador roteirizador, RowCacheModel& inconsistencias,
                     DestinoInconsistencias destino);
     ~ImportacaoRotas();
 
@@ -70,7 +70,10 @@ public:
     void registraInconsistencia(qint64 romaneio, qint64 pedido, const QString& placa, const QString& texto);
 
     // The import's inconsistency counter; the toll posting and the router's own checks add to it too.
-    int& falhas() { return m_falhas; }
+    int falhas() const { return m_falhas; }
+    void contaFalha() { ++m_falhas; }
+
+    TDatabase& database() const { return m_database; }
 
     // After the commit: the file's bytes into the return record, on their own.
     void armazenaArquivo(const QByteArray& conteudo);

@@ -1,5 +1,6 @@
 #include "placaveiculo.h"
 
+#include "errors.h"
 #include "sqlquery.h"
 
 namespace {
@@ -29,8 +30,11 @@ QString normalizaPlaca(Roteirizador roteirizador, const QString& placa) {
         return semSeparadores(semBrancosNasPontas(placa));
     case Roteirizador::Visilog:
         return semSeparadores(placa);
+    case Roteirizador::Generico:
+    case Roteirizador::Ravex:
+        break;
     }
-    Q_UNREACHABLE();
+    throw Error(QStringLiteral("Este roteirizador não devolve rotas por placa."));
 }
 
 QString equipamentoPorPlacaSql(Roteirizador roteirizador) {
@@ -45,6 +49,9 @@ QString equipamentoPorPlacaSql(Roteirizador roteirizador) {
     case Roteirizador::Visilog:
         placa = QStringLiteral("REPLACE(REPLACE(E.NUMERO_PLACA, '-', ''), ' ', '')");
         break;
+    case Roteirizador::Generico:
+    case Roteirizador::Ravex:
+        throw Error(QStringLiteral("Este roteirizador não devolve rotas por placa."));
     }
     // Ordered so that two active vehicles with the same plate always resolve to the same one.
     return QStringLiteral("SELECT E.CODIGO_EQUIPAMENTO FROM ZORVA_FRO.EQUIPAMENTO E "

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "database.h"
+#include "roteirizador.h"
 
 #include <QString>
 
-// The routers whose returns name a vehicle by its plate; each writes plates its own way.
-enum class Roteirizador { PathFind, Roadnet, Visilog };
-
+// The routers whose returns name a vehicle by its plate (PathFind, Roadnet, Visilog) each write plates
+// their own way.
 // A plate in the form its router's import compares plates: PathFind trims and reads a hyphen as a blank
 // (inner blanks stay significant); Roadnet trims and drops hyphens and blanks; Visilog drops hyphens and
 // blanks without trimming.

@@ -1,8 +1,8 @@
 #include "cachecadastro.h"
 
 #include "database.h"
-#include "registryxml.h"
 #include "sqlquery.h"
+#include "tagsxml.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "retornocadastro.h"
 
 #include "htmldecode.h"
-#include "registryxml.h"
+#include "tagsxml.h"
 #include "utilitariostexto.h"
 
 namespace {

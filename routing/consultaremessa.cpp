@@ -3,7 +3,7 @@
 #include "errors.h"
 #include "formatanumero.h"
 #include "sqlquery.h"
-#include "texthelpers.h"
+#include "utilitariostexto.h"
 
 #include <QDateTime>
 

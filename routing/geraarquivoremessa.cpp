@@ -5,7 +5,7 @@
 #include "errors.h"
 #include "librarysettings.h"
 #include "progress.h"
-#include "texthelpers.h"
+#include "utilitariostexto.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,19 +1,21 @@
 #include "remessaqueries.h"
 
-#include "itemmeasures.h"
+#include "medidasitens.h"
+#include "sessionservices.h"
 #include "sqldialect.h"
 
 namespace {
 
-QString marcados(const QString& coluna, int chave) {
+QString marcados(const QString& coluna, ChaveClausulaIn chave) {
     return QStringLiteral("%1 IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = %2)")
         .arg(coluna)
-        .arg(chave);
+        .arg(chaveNumerica(chave));
 }
 
 // Ticked orders of the company (alias p).
-const QString pedidosMarcados = QStringLiteral("p.CODIGO_EMPRESA = :CODIGO_EMPRESA AND ") +
-                                marcados(QStringLiteral("p.SEQUENCIAL_PEDIDO"), 1);
+const QString pedidosMarcados =
+    QStringLiteral("p.CODIGO_EMPRESA = :CODIGO_EMPRESA AND ") +
+    marcados(QStringLiteral("p.SEQUENCIAL_PEDIDO"), ChaveClausulaIn::PedidosMarcados);
 
 // Ç, Ã and Õ become plain letters already in the query; folding takes the other accents in the writer.
 QString semCedilhaTil(const QString& expressao) {
@@ -156,7 +158,8 @@ ConsultaRemessa qryRemessaPedido(const SqlDialect& dialect) {
 
 ItensPedidoRemessa qryRemessaItensPedido(const SqlDialect& dialect) {
     return ItensPedidoRemessa(
-        itensPedido(dialect, marcados(QStringLiteral("p.SEQUENCIAL_PEDIDO"), 1)),
+        itensPedido(dialect,
+                    marcados(QStringLiteral("p.SEQUENCIAL_PEDIDO"), ChaveClausulaIn::PedidosMarcados)),
         itensPedido(dialect, QStringLiteral("p.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO")));
 }
 
@@ -169,7 +172,7 @@ ConsultaRemessa qryRemessaVeiculo() {
             "FROM ZORVA_FRO.EQUIPAMENTO e "
             "WHERE %1 AND e.ATIVO_INATIVO = 'A' "
             "ORDER BY %2, e.CODIGO_EQUIPAMENTO")
-            .arg(marcados(QStringLiteral("e.CODIGO_EQUIPAMENTO"), 2),
+            .arg(marcados(QStringLiteral("e.CODIGO_EQUIPAMENTO"), ChaveClausulaIn::VeiculosCargaInicial),
                  nulosPorUltimo(QStringLiteral("e.NUMERO_PLACA"))),
         {{QStringLiteral("CAPACIDADE_CARGA"), textoFM(2, QString())},
          {QStringLiteral("CAPACIDADE_M3"), textoFM(2, QString())}});

@@ -1,14 +1,14 @@
+#include "consultacadastro.h"
 #include "consultaclientesefaz.h"
 #include "errors.h"
 #include "gridview.h"
-#include "integracaoscreen.h"
 #include "registryanswer.h"
 #include "registrytest.h"
 #include "rowcachemodel.h"
 #include "scripteddialogs.h"
-#include "sefaz.h"
 #include "sessionservices.h"
 #include "tabelaconsulta.h"
+#include "telaintegracao.h"
 
 #include <QDate>
 #include <QLabel>
@@ -89,7 +89,8 @@ protected:
         m_screen->show();
         m_screen->B_LocalizarClick();
         ASSERT_EQ(m_screen->Q_Pedidos->rowCount(), 6);
-        m_window = std::make_unique<TF_ConsultaClienteSefazMultiSelecao>(*m_screen);
+        m_window = std::make_unique<TF_ConsultaClienteSefazMultiSelecao>(m_screen->pedidosPendentes(),
+                                                                         m_screen.get());
         m_window->sefaz().tempoLimiteLeitura = 300;
         m_window->showModal = [this](TF_ConsultaClienteSefazMultiSelecao& window) {
             ++m_shown;

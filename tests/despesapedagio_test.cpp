@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 // The toll of a PathFind route posted as a trip expense of its manifest.
-class DespesaPedagio : public ImportacaoPorTela<TF_ImportacaoPathFindRotas> {
+class DespesaPedagio : public ImportacaoPor<ImportacaoPathFind> {
 protected:
     qint64 importa(const QString& pedagio, qint64 tipoPedagio = 40) {
-        return novaTela(tipoPedagio)
+        return novaImportacao(tipoPedagio)
             .processaRetorno(
                 arquivo(arquivoTexto({
                     cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("140.5"), pedagio),
@@ -49,7 +49,8 @@ TEST_P(DespesaPedagio, ThePostingNeedsApprovalOnlyWhenItsExpenseTypeSaysSo) {
         host().exec(QStringLiteral("DELETE FROM ZORVA_FRO.LANCAMENTO_DESPESA"));
         liberaPedidos();
         const qint64 romaneio = proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")) + 1;
-        ASSERT_GT(importa(QStringLiteral("37.8")), 0) << inconsistencias(*m_tela).join(u'\n').toStdString();
+        ASSERT_GT(importa(QStringLiteral("37.8")), 0)
+            << inconsistencias(*m_importacao).join(u'\n').toStdString();
         EXPECT_EQ(lancamentos(),
                   QStringList{QStringLiteral("%1|7|70|2|0|140.5|5|mesmo dia|40|37.8|4|A|61|%2|%3|"
                                              "mesmo dia")
@@ -76,7 +77,7 @@ TEST_P(DespesaPedagio, AManifestThatAlreadyHasATripExpenseGetsItUpdated) {
                        "DATA_VIAGEM, DATA_FINAL_VIAGEM, ID_CATEGORIA_VIAGEM) VALUES "
                        "(500, %1, 1, 99, 9, 3, 4, '2026-01-01 00:00:00', '2026-01-01 00:00:00', 9)")
             .arg(romaneio));
-    ASSERT_GT(importa(QStringLiteral("10")), 0) << inconsistencias(*m_tela).join(u'\n').toStdString();
+    ASSERT_GT(importa(QStringLiteral("10")), 0) << inconsistencias(*m_importacao).join(u'\n').toStdString();
     // Equipment, distances, final date and deliveries follow the route; the rest of the header stays.
     EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_CONTROLE, CODIGO_EQUIPAMENTO, CODIGO_PROPRIETARIO, "
                                     "QUANTIDADE_ENTREGA, KM_INICIAL, KM_FINAL, ID_CATEGORIA_VIAGEM, "
@@ -142,7 +143,7 @@ TEST_P(DespesaPedagio, WhatStopsThePostingIsListedAndRollsTheImportBack) {
         const QString antes = tabelas();
         dialogs().clearMessages();
         EXPECT_EQ(importa(QStringLiteral("12")), 0) << c.preparo.toStdString();
-        const QStringList lista = inconsistencias(*m_tela);
+        const QStringList lista = inconsistencias(*m_importacao);
         ASSERT_EQ(lista.size(), c.lista.size() + c.errosDoBanco) << lista.join(u'\n').toStdString();
         EXPECT_EQ(lista.mid(0, c.lista.size()), c.lista);
         for (const QString& erro : lista.mid(c.lista.size())) {

@@ -91,10 +91,11 @@ TEST_P(ImportacaoFuzz, PathFindFilesAlwaysEndInOneOfTheThreeResults) {
     QRandomGenerator sorte(20261215);
     for (int vez = 0; vez < 120; ++vez) {
         const QByteArray conteudo = vez % 10 == 9 ? aleatorio(sorte) : mutado(sementes[vez % 2], sorte);
-        TF_ImportacaoPathFindRotas tela(parametros(), nullptr);
-        tela.idTipoDespesaPedagio = vez % 3 == 0 ? 40 : 0;
+        ImportacaoPathFind importacao(module().Database1, dialogs(), parametros());
+        importacao.idTipoDespesaPedagio = vez % 3 == 0 ? 40 : 0;
         const QString caminho = arquivo(conteudo);
-        confere(vez % 2 ? tela.processaRetorno14_6(caminho, 1) : tela.processaRetorno(caminho, 1), conteudo);
+        confere(vez % 2 ? importacao.processaRetorno14_6(caminho, 1) : importacao.processaRetorno(caminho, 1),
+                conteudo);
     }
 }
 
@@ -107,8 +108,8 @@ TEST_P(ImportacaoFuzz, RoadnetFilesAlwaysEndInOneOfTheThreeResults) {
     QRandomGenerator sorte(1512);
     for (int vez = 0; vez < 120; ++vez) {
         const QByteArray conteudo = vez % 10 == 9 ? aleatorio(sorte) : mutado(semente, sorte);
-        TF_ImportacaoRoadnetRotas tela(parametros(), nullptr);
-        confere(tela.processaRetorno(arquivo(conteudo), 1), conteudo);
+        ImportacaoRoadnet importacao(module().Database1, dialogs(), parametros());
+        confere(importacao.processaRetorno(arquivo(conteudo), 1), conteudo);
     }
 }
 

@@ -4,14 +4,7 @@
 #include "librarysettings.h"
 #include "sessionservices.h"
 
-#include "gridproxymodel.h"
-#include "gridview.h"
-#include "workbookreader.h"
-
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlQuery>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -24,21 +17,21 @@ const QString falhou = QStringLiteral("Não foi possível importar o arquivo. Oc
 
 } // namespace
 
-class ImportacaoPathFind : public ImportacaoPorTela<TF_ImportacaoPathFindRotas> {
+class ImportaPathFind : public ImportacaoPor<ImportacaoPathFind> {
 protected:
     // Imports a file as the integration screen does and checks the separator is back to ",".
     qint64 importa(const QByteArray& conteudo, qint64 tipoPedagio = 0, bool monitoramento = false) {
-        TF_ImportacaoPathFindRotas& tela = novaTela(tipoPedagio);
+        ImportacaoPathFind& importacao = novaImportacao(tipoPedagio);
         const QString caminho = arquivo(conteudo);
-        const qint64 resultado =
-            monitoramento ? tela.processaRetorno14_6(caminho, 1) : tela.processaRetorno(caminho, 1);
+        const qint64 resultado = monitoramento ? importacao.processaRetorno14_6(caminho, 1)
+                                               : importacao.processaRetorno(caminho, 1);
         EXPECT_EQ(librarySettings().decimalSeparator, u',');
         return resultado;
     }
-    QStringList lista() const { return inconsistencias(*m_tela); }
+    QStringList lista() const { return inconsistencias(*m_importacao); }
 };
 
-TEST_P(ImportacaoPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingOrder) {
+TEST_P(ImportaPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingOrder) {
     const qint64 primeiroRomaneio = proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")) + 1;
     const QByteArray conteudo = arquivoTexto({
         cabecalhoPathFind(QStringLiteral("ABC-1234"), 3, QStringLiteral("125.5"), QStringLiteral("0")),
@@ -110,7 +103,7 @@ TEST_P(ImportacaoPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingO
               (QStringList{r1, r2}));
 }
 
-TEST_P(ImportacaoPathFind, EachFailedCheckIsListedAndNothingOfTheImportRemains) {
+TEST_P(ImportaPathFind, EachFailedCheckIsListedAndNothingOfTheImportRemains) {
     const QString antes = tabelas();
     const qint64 romaneio = proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")) + 1;
     const QString placa = QStringLiteral("ABC-1234");
@@ -145,7 +138,7 @@ TEST_P(ImportacaoPathFind, EachFailedCheckIsListedAndNothingOfTheImportRemains) 
     EXPECT_GT(proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")), romaneio);
 }
 
-TEST_P(ImportacaoPathFind, AnUnknownVehicleRefusesItsRouteOrdersAndIsListedOncePerLookUp) {
+TEST_P(ImportaPathFind, AnUnknownVehicleRefusesItsRouteOrdersAndIsListedOncePerLookUp) {
     struct Case {
         qint64 tipoPedagio;
         int linhasVeiculo;
@@ -170,7 +163,7 @@ TEST_P(ImportacaoPathFind, AnUnknownVehicleRefusesItsRouteOrdersAndIsListedOnceP
     }
 }
 
-TEST_P(ImportacaoPathFind, AnUnknownVehicleWithoutOrdersGivesAManifestWithoutVehicle) {
+TEST_P(ImportaPathFind, AnUnknownVehicleWithoutOrdersGivesAManifestWithoutVehicle) {
     const qint64 id = importa(arquivoTexto({
         cabecalhoPathFind(QStringLiteral("ZZZ-9999"), 0, QStringLiteral("0"), QStringLiteral("0")),
         cabecalhoPathFind(QStringLiteral("ABC-1234"), 1, QStringLiteral("5"), QStringLiteral("0")),
@@ -186,7 +179,7 @@ TEST_P(ImportacaoPathFind, AnUnknownVehicleWithoutOrdersGivesAManifestWithoutVeh
               (QStringList{QString(), QStringLiteral("7")}));
 }
 
-TEST_P(ImportacaoPathFind, AFirstLineThatIsNotA90CharacterHeaderIsRefused) {
+TEST_P(ImportaPathFind, AFirstLineThatIsNotA90CharacterHeaderIsRefused) {
     const QString naoImportado = QStringLiteral("Não foi possível importar o arquivo!\r");
     const QString tamanho =
         naoImportado +
@@ -229,7 +222,7 @@ TEST_P(ImportacaoPathFind, AFirstLineThatIsNotA90CharacterHeaderIsRefused) {
     }
 }
 
-TEST_P(ImportacaoPathFind, ABlankOrNonNumericNumberFailsTheWholeImport) {
+TEST_P(ImportaPathFind, ABlankOrNonNumericNumberFailsTheWholeImport) {
     const QString placa = QStringLiteral("ABC-1234");
     const QString cabecalho = cabecalhoPathFind(placa, 2, QStringLiteral("40"), QStringLiteral("0"));
     const QString parada = paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101"));
@@ -259,7 +252,7 @@ TEST_P(ImportacaoPathFind, ABlankOrNonNumericNumberFailsTheWholeImport) {
     }
 }
 
-TEST_P(ImportacaoPathFind, ADatabaseFailureHalfWayLeavesEveryTableAsItWas) {
+TEST_P(ImportaPathFind, ADatabaseFailureHalfWayLeavesEveryTableAsItWas) {
     // The third return-order row will collide with an existing key.
     const qint64 livre = proximoValor(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO"));
     host().exec(
@@ -283,7 +276,7 @@ TEST_P(ImportacaoPathFind, ADatabaseFailureHalfWayLeavesEveryTableAsItWas) {
     EXPECT_EQ(tabelas(), antes);
 }
 
-TEST_P(ImportacaoPathFind, TheMonitoringFileGivesTheOrdersTheirPlatformRoute) {
+TEST_P(ImportaPathFind, TheMonitoringFileGivesTheOrdersTheirPlatformRoute) {
     const qint64 id = importa(
         arquivoTexto({
             cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("30"), QStringLiteral("0")),
@@ -301,7 +294,7 @@ TEST_P(ImportacaoPathFind, TheMonitoringFileGivesTheOrdersTheirPlatformRoute) {
         (QStringList{QStringLiteral("101|ROTA-77|R01|POI-1|1"), QStringLiteral("102|ROTA-77|R02|POI-2|2")}));
 }
 
-TEST_P(ImportacaoPathFind, EveryStopLineOfTheMonitoringFileMustCarryTheFirstRouteId) {
+TEST_P(ImportaPathFind, EveryStopLineOfTheMonitoringFileMustCarryTheFirstRouteId) {
     const auto parada = [](const char* idRoute, const char* pedido) {
         return paradaMonitoramento(QStringLiteral("R01"), QString::fromLatin1(idRoute),
                                    QStringLiteral("ABC-1234"), QStringLiteral("1"),
@@ -338,33 +331,4 @@ TEST_P(ImportacaoPathFind, EveryStopLineOfTheMonitoringFileMustCarryTheFirstRout
     }
 }
 
-TEST_P(ImportacaoPathFind, TheInconsistencyDialogListsAndExportsTheRefusedOrders) {
-    EXPECT_EQ(importa(arquivoTexto({
-                  cabecalhoPathFind(QStringLiteral("ABC-1234"), 1, QStringLiteral("5"), QStringLiteral("0")),
-                  paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("150")),
-              })),
-              0);
-    EXPECT_EQ(m_tela->windowTitle(), QStringLiteral("Importação Pathfind Inconsistências"));
-    QStringList titulos;
-    for (const int coluna : m_tela->cxGridPendentes->visibleColumns())
-        titulos << m_tela->cxGridPendentes->proxy()
-                       .headerData(coluna, Qt::Horizontal, Qt::DisplayRole)
-                       .toString();
-    EXPECT_EQ(titulos,
-              (QStringList{QStringLiteral("Pedido"), QStringLiteral("Placa"), QStringLiteral("Mensagem")}));
-    EXPECT_EQ(m_tela->btnExportarExcel->toolTip(), QStringLiteral("Exportar"));
-
-    const QString planilha =
-        QDir(QFileInfo(arquivo({})).path()).filePath(QStringLiteral("inconsistencias.xlsx"));
-    dialogs().chooseFile(planilha);
-    m_tela->btnExportarExcel->click();
-    const ReadWorkbook lida = readWorkbook(planilha);
-    ASSERT_TRUE(lida.ok) << lida.error.toStdString();
-    ASSERT_EQ(lida.rows.size(), 2);
-    EXPECT_EQ(lida.cell(0, 2).value.toString(), QStringLiteral("Mensagem"));
-    EXPECT_EQ(lida.cell(1, 0).value.toDouble(), 150.0);
-    EXPECT_EQ(lida.cell(1, 1).value.toString(), QStringLiteral("ABC-1234"));
-    EXPECT_EQ(lida.cell(1, 2).value.toString(), QStringLiteral("O pedido está cancelado ou reprovado."));
-}
-
-INSTANTIATE_FOR_BOTH_BACKENDS(ImportacaoPathFind);
+INSTANTIATE_FOR_BOTH_BACKENDS(ImportaPathFind);

@@ -57,17 +57,17 @@ TEST(LeLinhaRoadnet, RefusesBlankOrMalformedNumbersAndDatesThatDoNotExist) {
             << c.linha;
 }
 
-class ImportacaoRoadnet : public ImportacaoPorTela<TF_ImportacaoRoadnetRotas> {
+class ImportaRoadnet : public ImportacaoPor<ImportacaoRoadnet> {
 protected:
     // The toll type is set, as the integration screen does, and left unused.
     qint64 importa(const QByteArray& conteudo) {
-        const qint64 resultado = novaTela(40).processaRetorno(arquivo(conteudo), 1);
+        const qint64 resultado = novaImportacao(40).processaRetorno(arquivo(conteudo), 1);
         EXPECT_EQ(librarySettings().decimalSeparator, u',');
         return resultado;
     }
 };
 
-TEST_P(ImportacaoRoadnet, ARouteIsItsRunOfLinesWithTheSameRouteNumber) {
+TEST_P(ImportaRoadnet, ARouteIsItsRunOfLinesWithTheSameRouteNumber) {
     const qint64 romaneio = proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")) + 1;
     const QByteArray conteudo = arquivoTexto({
         QStringLiteral("ABC-1234;12,5;2;2026-12-01;101;1"),
@@ -104,7 +104,7 @@ TEST_P(ImportacaoRoadnet, ARouteIsItsRunOfLinesWithTheSameRouteNumber) {
               QStringList{QStringLiteral("retorno.txt|F")});
 }
 
-TEST_P(ImportacaoRoadnet, RefusedOrdersRollTheImportBackWithTheLinesOwnPlate) {
+TEST_P(ImportaRoadnet, RefusedOrdersRollTheImportBackWithTheLinesOwnPlate) {
     const QString antes = tabelas();
     struct Case {
         QStringList linhas;
@@ -121,8 +121,7 @@ TEST_P(ImportacaoRoadnet, RefusedOrdersRollTheImportBackWithTheLinesOwnPlate) {
     for (const Case& c : cases) {
         dialogs().clearMessages();
         EXPECT_EQ(importa(arquivoTexto(c.linhas)), 0) << c.linhas.join(u' ').toStdString();
-        EXPECT_EQ(inconsistencias(*m_tela), c.lista);
-        EXPECT_EQ(m_tela->windowTitle(), QStringLiteral("Importação Roadnet Inconsistências"));
+        EXPECT_EQ(inconsistencias(*m_importacao), c.lista);
         EXPECT_EQ(dialogs().texts(),
                   QStringList{QStringLiteral("Os pedidos listados não foram importados, existe(m) "
                                              "inconsistência(s) nos dados! Favor verique.")});
@@ -130,7 +129,7 @@ TEST_P(ImportacaoRoadnet, RefusedOrdersRollTheImportBackWithTheLinesOwnPlate) {
     }
 }
 
-TEST_P(ImportacaoRoadnet, ABadFieldFailsTheImportAndAnUnreadableFileReachesTheCaller) {
+TEST_P(ImportaRoadnet, ABadFieldFailsTheImportAndAnUnreadableFileReachesTheCaller) {
     const QString antes = tabelas();
     EXPECT_EQ(importa(arquivoTexto({QStringLiteral("ABC-1234;10;1;2026-12-01;101;1"),
                                     QStringLiteral("ABC-1234;10;2;2026-02-30;102;1")})),
@@ -152,13 +151,13 @@ TEST_P(ImportacaoRoadnet, ABadFieldFailsTheImportAndAnUnreadableFileReachesTheCa
     // to the decimal separator.
     dialogs().clearMessages();
     librarySettings().decimalSeparator = u'.';
-    TF_ImportacaoRoadnetRotas tela(parametros(), nullptr);
+    ImportacaoRoadnet importacao(module().Database1, dialogs(), parametros());
     const QString erro =
-        errorText([&] { tela.processaRetorno(arquivo({}) + QStringLiteral(".nao-existe"), 1); });
+        errorText([&] { importacao.processaRetorno(arquivo({}) + QStringLiteral(".nao-existe"), 1); });
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível abrir o arquivo"))) << erro.toStdString();
     EXPECT_TRUE(dialogs().messages().isEmpty());
     EXPECT_EQ(librarySettings().decimalSeparator, u'.');
     EXPECT_EQ(tabelas(), antes);
 }
 
-INSTANTIATE_FOR_BOTH_BACKENDS(ImportacaoRoadnet);
+INSTANTIATE_FOR_BOTH_BACKENDS(ImportaRoadnet);

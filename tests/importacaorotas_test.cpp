@@ -18,11 +18,11 @@ protected:
 
 TEST_P(ImportacaoRotasRegras, TheFileImportersListKeepTheFirst250CharactersTheServiceImportStoresAll) {
     const QString longa = QString(240, u'x') + QStringLiteral("ção-e-mais-um-pouco");
-    LimpaClausulaIn(1);
+    LimpaClausulaIn(ChaveClausulaIn::InconsistenciasImportacao);
     for (const auto destino : {ImportacaoRotas::DestinoInconsistencias::Lista,
                                ImportacaoRotas::DestinoInconsistencias::ListaETabela}) {
         auto lista = listaAberta(destino);
-        ImportacaoRotas importacao(Roteirizador::PathFind, *lista, destino);
+        ImportacaoRotas importacao(module().Database1, Roteirizador::PathFind, *lista, destino);
         importacao.registraInconsistencia(900, 101, QStringLiteral("ABC-1234"), longa);
         if (destino == ImportacaoRotas::DestinoInconsistencias::Lista) {
             ASSERT_EQ(lista->rowCount(), 1);
@@ -64,7 +64,8 @@ TEST_P(ImportacaoRotasRegras, EachRoutersManifestRowHasItsOwnColumns) {
     };
     for (const Case& c : cases) {
         auto lista = listaAberta(ImportacaoRotas::DestinoInconsistencias::Lista);
-        ImportacaoRotas importacao(c.roteirizador, *lista, ImportacaoRotas::DestinoInconsistencias::Lista);
+        ImportacaoRotas importacao(module().Database1, c.roteirizador, *lista,
+                                   ImportacaoRotas::DestinoInconsistencias::Lista);
         importacao.gravaRetorno(1, QStringLiteral("rotas.txt"), c.fretePadrao);
         importacao.iniciaRomaneio(QString::fromLatin1(c.placa), 20, 5);
         EXPECT_EQ(linhas(QStringLiteral(

@@ -1,8 +1,8 @@
 #include "importacaotest.h"
 
 #include "database.h"
+#include "importacaoarquivo.h"
 #include "librarysettings.h"
-#include "telaimportacaorotas.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -100,9 +100,9 @@ QString ImportacaoTest::tabelas() {
     return texto;
 }
 
-QStringList ImportacaoTest::inconsistencias(const TF_ImportacaoRotas& tela) {
+QStringList ImportacaoTest::inconsistencias(const ImportacaoArquivoRetorno& importacao) {
     QStringList rows;
-    const RowCacheModel& lista = *tela.qryInconsistencias;
+    const RowCacheModel& lista = importacao.qryInconsistencias();
     for (int row = 0; row < lista.rowCount(); ++row) {
         rows << QStringLiteral("%1|%2|%3")
                     .arg(lista.value(row, QStringLiteral("SEQUENCIAL_PEDIDO")).toString(),

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class TF_ImportacaoRotas;
+class ImportacaoArquivoRetorno;
 
 // A small host database for the route imports. Company 1 (FRETE_PADRAO "3", trip category 5) owns the
 // orders 101 to 106 ("A"), 150 ("C"), 151 ("R") and 160 (already on manifest 900); 201 belongs to
@@ -30,8 +30,8 @@ protected:
     QString tabelas();
     // The rows of a query as "value|value|..." lines.
     QStringList linhas(const QString& sql);
-    // The importer's inconsistency list as "order|plate|message" lines, in the list's order.
-    static QStringList inconsistencias(const TF_ImportacaoRotas& tela);
+    // The import's inconsistency list as "order|plate|message" lines, in the list's order.
+    static QStringList inconsistencias(const ImportacaoArquivoRetorno& importacao);
     // Draws the next value of a sequence (and so moves it on).
     qint64 proximoValor(const QString& sequencia);
 
@@ -41,20 +41,21 @@ private:
     std::unique_ptr<QTemporaryDir> m_pasta;
 };
 
-// A test that imports through an importer screen, which lives until the test ends.
-template <class Tela> class ImportacaoPorTela : public ImportacaoTest {
+// A test that imports as the integration screen does, with an import object that lives until the test
+// ends.
+template <class Importacao> class ImportacaoPor : public ImportacaoTest {
 protected:
-    Tela& novaTela(qint64 tipoPedagio) {
-        m_tela = std::make_unique<Tela>(parametros(), nullptr);
-        m_tela->idTipoDespesaPedagio = tipoPedagio;
-        return *m_tela;
+    Importacao& novaImportacao(qint64 tipoPedagio) {
+        m_importacao = std::make_unique<Importacao>(module().Database1, dialogs(), parametros());
+        m_importacao->idTipoDespesaPedagio = tipoPedagio;
+        return *m_importacao;
     }
     void TearDown() override {
-        m_tela.reset();
+        m_importacao.reset();
         ImportacaoTest::TearDown();
     }
 
-    std::unique_ptr<Tela> m_tela;
+    std::unique_ptr<Importacao> m_importacao;
 };
 
 // The lines of a text file, each ended by CR LF.

@@ -1,8 +1,8 @@
 #include "desfechoconsulta.h"
 #include "htmldecode.h"
 #include "registryanswer.h"
-#include "registryxml.h"
 #include "retornocadastro.h"
+#include "tagsxml.h"
 
 #include <gtest/gtest.h>
 

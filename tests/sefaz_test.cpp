@@ -1,9 +1,8 @@
+#include "consultacadastro.h"
 #include "registryanswer.h"
 #include "registrytest.h"
-#include "sefaz.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QSqlQuery>
 
 namespace {
@@ -16,8 +15,10 @@ protected:
         RegistryDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_sefaz = std::make_unique<TF_SEFAZ>();
+        m_sefaz = std::make_unique<ConsultaCadastro>(module().Database1);
         m_sefaz->tempoLimiteLeitura = 300;
+        m_sefaz->mostraProgresso = [this](const QString& texto) { m_progresso << texto; };
+        m_sefaz->mostraCadastro = [this](const TXMLCadastro& cadastro) { m_mostrado = cadastro; };
     }
     void TearDown() override {
         m_sefaz.reset();
@@ -35,7 +36,12 @@ protected:
     }
     int linhasCache() { return count(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CACHE_CADASTRO")); }
 
-    std::unique_ptr<TF_SEFAZ> m_sefaz;
+    // What a window would show: every progress line, and the registration chosen.
+    QString ultimoProgresso() const { return m_progresso.isEmpty() ? QString() : m_progresso.last(); }
+
+    std::unique_ptr<ConsultaCadastro> m_sefaz;
+    QStringList m_progresso;
+    TXMLCadastro m_mostrado;
 };
 INSTANTIATE_FOR_BOTH_BACKENDS(SefazConsult);
 
@@ -65,11 +71,10 @@ TEST_P(SefazConsult, AsksTheRelayOfTheSessionsCompanyAndShowsTheRegistration) {
     EXPECT_EQ(xml.Nome, QStringLiteral("Mercado Bom Preço"));
     EXPECT_EQ(xml.CEP, QStringLiteral("01001-000"));
     EXPECT_EQ(m_sefaz->NomeDocumento(), QStringLiteral("CNPJ"));
-    EXPECT_EQ(m_sefaz->L_nome->text(), QStringLiteral("Mercado Bom Preço"));
-    EXPECT_EQ(m_sefaz->R_endereco1->text(), QStringLiteral("Rua das Flores, Loja 3 100 Centro São Paulo-SP"));
-    EXPECT_EQ(m_sefaz->L_cep->text(), QStringLiteral("01001-000"));
-    EXPECT_EQ(m_sefaz->LProgresso->text(),
-              QStringLiteral("Retorno: 111 - Consulta cadastro com uma ocorrência"));
+    EXPECT_EQ(m_mostrado.Nome, QStringLiteral("Mercado Bom Preço"));
+    EXPECT_EQ(enderecoCadastro(m_mostrado), QStringLiteral("Rua das Flores, Loja 3 100 Centro São Paulo-SP"));
+    EXPECT_EQ(m_mostrado.CEP, QStringLiteral("01001-000"));
+    EXPECT_EQ(ultimoProgresso(), QStringLiteral("Retorno: 111 - Consulta cadastro com uma ocorrência"));
 }
 
 TEST_P(SefazConsult, BaseAddressGetsHttpOnlyWhenTheHostNamesNoScheme) {
@@ -209,7 +214,7 @@ TEST_P(SefazConsult, RelayExceptionTextIsTheReason) {
     EXPECT_EQ(m_sefaz->XMLCadastro.MotivoRetorno, QStringLiteral("Errox"));
     EXPECT_EQ(m_sefaz->XMLCadastro.SituacaoRetorno, QString());
     EXPECT_EQ(m_sefaz->XMLCadastro.XML, QStringLiteral("EspdManNFeException|Erro;x"));
-    EXPECT_EQ(m_sefaz->LProgresso->text(), QStringLiteral("Retorno:  - Errox"));
+    EXPECT_EQ(ultimoProgresso(), QStringLiteral("Retorno:  - Errox"));
 }
 
 // Every failure comes back as -1 with its reason, well within the time-out, and nothing is raised; the
@@ -253,8 +258,8 @@ TEST_P(SefazConsult, FailuresGiveMinusOneQuicklyWithTheReason) {
         EXPECT_EQ(resultado, -1) << c.nome;
         EXPECT_EQ(m_sefaz->XMLCadastro.MotivoRetorno, c.motivo) << c.nome;
         EXPECT_EQ(m_sefaz->XMLCadastro.SituacaoRetorno, QString()) << c.nome;
-        for (QLabel* label : m_sefaz->findChildren<QLabel*>())
-            EXPECT_FALSE(label->text().contains(QString::fromLatin1(senha))) << c.nome;
+        for (const QString& texto : m_progresso + QStringList{m_mostrado.Nome, enderecoCadastro(m_mostrado)})
+            EXPECT_FALSE(texto.contains(QString::fromLatin1(senha))) << c.nome;
     }
     EXPECT_EQ(linhasCache(), 0);
 }
@@ -264,7 +269,7 @@ TEST_P(SefazConsult, UnreadableSettingsEndInAFailedConnectionLabel) {
     int resultado = 0;
     EXPECT_NO_THROW(resultado = consulta());
     EXPECT_EQ(resultado, -1);
-    EXPECT_EQ(m_sefaz->LProgresso->text(), QStringLiteral("Conexão com eDoc falhou"));
+    EXPECT_EQ(ultimoProgresso(), QStringLiteral("Conexão com eDoc falhou"));
     EXPECT_FALSE(m_sefaz->XMLCadastro.MotivoRetorno.isEmpty());
     EXPECT_EQ(m_relay.requestCount(), 0);
 }

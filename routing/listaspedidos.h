@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class SqlDialect;
+class TDatabase;
+
+// The statements of the integration screen's lists. Each order list takes :CODIGO_EMPRESA, :DATA_INICIAL
+// and :DATA_FINAL (whole days: an order of any hour of the last day is in); the returns list takes
+// :codigo_empresa, :data_inicial and :data_final. Every number is computed by the database.
+
+// The company's routing parameters (:CODIGO_EMPRESA).
+QString sqlParametros();
+// Orders waiting to be sent to the router.
+QString sqlPedidosPendentes(const SqlDialect& dialect);
+// Orders held back because the state registry blocked their customer.
+QString sqlPedidosInconsistentes(const SqlDialect& dialect);
+// Orders already sent, whatever became of them since.
+QString sqlPedidosEnviados(const SqlDialect& dialect);
+// The router returns imported in the period.
+QString sqlRetornos(const SqlDialect& dialect);
+
+// A company the session's user may work on, as the company selector lists it.
+struct EmpresaPermitida {
+    QVariant codigo;
+    QString nome;
+};
+// The user's companies, named " 09 - RAZAO SOCIAL" and in that order.
+QList<EmpresaPermitida> empresasPermitidas(TDatabase& database);

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "singleform.h"
+
+#include <QDate>
+#include <functional>
+#include <memory>
+
+class GridView;
+class PedidosPendentes;
+class QComboBox;
+class QDateEdit;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class RowCacheModel;
+class TProgressPanel;
+
+// "Integração Roteirização": for one company and period, the orders waiting to be sent to the router,
+// those the state registry blocked, those already sent, and the router returns already imported.
+class TF_IntegracaoPedidosRoteirizacao final : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_IntegracaoPedidosRoteirizacao(QWidget* parent = nullptr);
+    ~TF_IntegracaoPedidosRoteirizacao() override;
+
+    void FormCreate() override;
+    void FormShow();
+    void B_LocalizarClick();
+    void cmbEmpresaCloseUp();
+    // Hands the router's return to the importer of the company's routing layout.
+    void B_ProcessarRetornoClick();
+    void qryRetornoBeforeOpen();
+
+    // The company chosen on the screen (0 when none).
+    int codigoEmpresa() const;
+    // LAYOUT_EXPORTACAO_DADOS of the open parameter row (0 when the company has none).
+    int layoutExportacao() const;
+
+    QToolButton* B_Localizar;
+    QToolButton* B_Gerar;
+    QToolButton* B_ProcessarRetorno;
+    QTabWidget* pgPrincipal;
+    QWidget* tabPedidos;
+    QWidget* tbCargaInicial;
+    QTabWidget* pgCargaInicial;
+    QComboBox* cmbEmpresa;
+    QDateEdit* edtDataInicial;
+    QDateEdit* edtDataFinal;
+    QTabWidget* pgPedidos;
+    QWidget* tabPedidoPendente;
+    QWidget* tabPedidoInconsistente;
+    QWidget* tabPedidoEnviado;
+    QWidget* tabRoteirizados;
+    TProgressPanel* pnlProgressBar;
+
+    RowCacheModel* Q_Parametros;
+    RowCacheModel* Q_Pedidos;
+    RowCacheModel* Q_PedidosInconsistentes;
+    RowCacheModel* Q_PedidosEnviados;
+    RowCacheModel* qryRetorno;
+    GridView* cxGridPendentesDBTV;
+    GridView* cxGridInconsistentesDBTV;
+    GridView* cxGridEnviadosDBTV;
+    GridView* cxGridRotaDBTableView1;
+
+    // Shows a screen of this one modally (an importer's inconsistencies); tests replace it.
+    std::function<void(QDialog&)> showModal = [](QDialog& screen) { screen.exec(); };
+
+    // The pending list as the registry check walks it.
+    PedidosPendentes& pedidosPendentes() const { return *m_pedidosPendentes; }
+
+    // The customer period of the initial load.
+    QDate dataInicialClientes;
+    QDate dataFinalClientes;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildFilterPanel(QWidget* page);
+    void buildOrderPages();
+    void buildInitialLoadPage();
+    QWidget* addOrderPage(const QString& name, const QString& caption, GridView* grid,
+                          QList<QToolButton*> buttons);
+    QToolButton* addPageButton(const QString& name, const QString& caption, const QString& hint);
+    QList<QToolButton*> selectionButtons(GridView* grid, const QString& suffix, const QString& exportName);
+    void openParameters();
+    void adaptToParameters();
+    void adaptCaptionToLayout();
+    void openList(RowCacheModel* list);
+    void exportGrid(GridView* grid);
+    void printInconsistentes();
+    // Opens (or reads again) the routed list of the company and period.
+    void abreRetornos();
+    // A column of the open parameter row; null when the company has none.
+    QVariant parametro(const QString& coluna) const;
+
+    bool m_shown = false;
+    std::unique_ptr<PedidosPendentes> m_pedidosPendentes;
+};
+
+// The screen the host opened last; other screens reach it through this reference.
+extern TF_IntegracaoPedidosRoteirizacao* F_IntegracaoPedidosRoteirizacao;

@@ -1,0 +1,239 @@
+#include "gridview.h"
+#include "librarydatabase.h"
+#include "regrasleiaute.h"
+#include "rowcachemodel.h"
+#include "scripteddialogs.h"
+#include "sessionservices.h"
+#include "telaintegracao.h"
+
+#include "progresspanel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+TEST(LayoutRules, ModalScreenOnlyWithinThreeHoursOfTheServer) {
+    const QDateTime server(QDate(2023, 12, 13), QTime(14, 0, 0));
+    struct Case {
+        qint64 secondsAhead;
+        bool agrees;
+    };
+    const Case cases[] = {
+        {0, true},         {3 * 3600, true}, {-3 * 3600, true}, {3 * 3600 + 1, false}, {-3 * 3600 - 1, false},
+        {24 * 3600, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(layout::clocksAgree(server, server.addSecs(c.secondsAhead)), c.agrees) << c.secondsAhead;
+}
+
+TEST(LayoutRules, CaptionsAndPagesPerLayout) {
+    EXPECT_EQ(layout::caption(1), QStringLiteral("Integração Pedidos Roteirizador"));
+    EXPECT_EQ(layout::caption(2), QStringLiteral("Integração Pedidos - Visilog"));
+    EXPECT_EQ(layout::caption(3), QStringLiteral("Integração Pedidos Pathfind"));
+    EXPECT_EQ(layout::caption(4), QStringLiteral("Integração Pedidos Ravex 2.0"));
+    EXPECT_EQ(layout::caption(5), QStringLiteral("Integração Pedidos Roadnet"));
+    EXPECT_EQ(layout::caption(0), QString());
+    for (int l = 0; l <= 6; ++l) {
+        EXPECT_EQ(layout::showsReturns(l), l >= 2 && l <= 5) << l;
+        EXPECT_EQ(layout::showsInitialLoad(l), l >= 3 && l <= 5) << l;
+    }
+}
+
+// Companies 1 (generic router), 5 (Roadnet) and 2 (no parameters), with a few pending orders of 1.
+class IntegracaoScreen : public LibraryDatabaseTest {
+protected:
+    void SetUp() override {
+        LibraryDatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        const QString user = UsuarioBanco();
+        for (const QString& sql : {
+                 QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, "
+                                "'Alfa'), (2, 'Beta'), (5, 'Gama'), (7, 'Sem permissão')"),
+                 QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) "
+                                "VALUES ('%1', 1), ('%1', 2), ('%1', 5)")
+                     .arg(user),
+                 QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_EXPORTACAO_DADOS, "
+                                "ROTEIRIZAR_PEDIDOS, "
+                                "ROTEIRIZAR_PEDIDOS_FILTRO) VALUES (1, 1, 'A', 'E'), (5, 5, 'A', 'E')"),
+                 QStringLiteral("INSERT INTO ZORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'São Paulo')"),
+                 QStringLiteral("INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) "
+                                "VALUES (1, 'Varejo')"),
+                 QStringLiteral("INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) "
+                                "VALUES (1, 'Rep')"),
+                 QStringLiteral("INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, "
+                                "DESCRICAO) VALUES (1, 'Venda')"),
+                 QStringLiteral(
+                     "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, "
+                     "SEQUENCIAL_TIPO_CLIENTE, BAIRRO) VALUES "
+                     "(10, 'Cliente Dez', 'SP', 1, 'Centro'), (11, 'Cliente Onze', 'SP', 1, 'Porto')"),
+                 QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, "
+                                "DESCRICAO, PESO_LIQUIDO) VALUES (1, 'P', 'P', 1)"),
+             })
+            host().exec(sql);
+        const QString today =
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
+        for (int pedido = 1; pedido <= 4; ++pedido) {
+            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
+                                       "SITUACAO, FECHADO, DATA_EMISSAO, "
+                                       "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO) "
+                                       "VALUES (%1, 1, 'A', 1, '%2', %3, 1, 1)")
+                            .arg(pedido)
+                            .arg(today)
+                            .arg(pedido % 2 ? 10 : 11));
+            host().exec(
+                QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, "
+                               "SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+                               "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (%1, %1, 1, 0, 'U', 2)")
+                    .arg(pedido));
+        }
+    }
+
+    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> openScreen(int company) {
+        module().SetEmpresa(company);
+        auto screen = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
+        screen->FormCreate();
+        screen->show();
+        return screen;
+    }
+
+    static bool tabVisible(QTabWidget* tabs, QWidget* page) {
+        return tabs->isTabVisible(tabs->indexOf(page));
+    }
+    ScriptedDialogs m_dialogs;
+};
+INSTANTIATE_FOR_BOTH_BACKENDS(IntegracaoScreen);
+
+TEST_P(IntegracaoScreen, OpensOnTheSessionsCompanyWithPermittedCompaniesOnly) {
+    auto screen = openScreen(1);
+    QStringList companies;
+    for (int i = 0; i < screen->cmbEmpresa->count(); ++i)
+        companies << screen->cmbEmpresa->itemText(i);
+    EXPECT_EQ(companies, (QStringList{QStringLiteral(" 01 - Alfa"), QStringLiteral(" 02 - Beta"),
+                                      QStringLiteral(" 05 - Gama")}));
+    EXPECT_EQ(screen->codigoEmpresa(), 1);
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Integração Pedidos Roteirizador"));
+    EXPECT_EQ(screen->edtDataFinal->date(), QDate::currentDate());
+    EXPECT_EQ(screen->edtDataInicial->date(), QDate::currentDate().addDays(-30));
+    EXPECT_EQ(screen->dataInicialClientes, QDate::currentDate().addDays(-360));
+    EXPECT_EQ(screen->pgPedidos->currentWidget(), screen->tabPedidoPendente);
+    EXPECT_FALSE(screen->pnlProgressBar->isVisible());
+    EXPECT_FALSE(screen->Q_Pedidos->isOpen());
+}
+
+TEST_P(IntegracaoScreen, CompanyWithoutParametersHidesReturnsAndInitialLoad) {
+    auto screen = openScreen(2);
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Integração Roteirização"));
+    EXPECT_FALSE(screen->B_ProcessarRetorno->isVisible());
+    EXPECT_FALSE(tabVisible(screen->pgPedidos, screen->tabRoteirizados));
+    EXPECT_FALSE(tabVisible(screen->pgPrincipal, screen->tbCargaInicial));
+    screen->B_LocalizarClick();
+    EXPECT_EQ(screen->Q_Pedidos->rowCount(), 0);
+}
+
+TEST_P(IntegracaoScreen, ChangingCompanyAdaptsPagesButKeepsTheCaption) {
+    auto screen = openScreen(1);
+    EXPECT_FALSE(screen->B_ProcessarRetorno->isVisible());
+    screen->cmbEmpresa->setCurrentIndex(screen->cmbEmpresa->findData(5));
+    screen->cmbEmpresaCloseUp();
+    EXPECT_TRUE(screen->B_ProcessarRetorno->isVisible());
+    EXPECT_TRUE(tabVisible(screen->pgPedidos, screen->tabRoteirizados));
+    EXPECT_TRUE(tabVisible(screen->pgPrincipal, screen->tbCargaInicial));
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Integração Pedidos Roteirizador"));
+    // The lists are not searched again.
+    EXPECT_FALSE(screen->Q_Pedidos->isOpen());
+}
+
+TEST_P(IntegracaoScreen, InvertingAFilteredGridFlipsOnlyTheRowsItShows) {
+    auto screen = openScreen(1);
+    screen->B_LocalizarClick();
+    ASSERT_EQ(screen->Q_Pedidos->rowCount(), 4);
+    screen->cxGridPendentesDBTV->setColumnFilter(QStringLiteral("BAIRRO"), QStringLiteral("Centro"));
+    screen->findChild<QToolButton*>(QStringLiteral("b_InverterSelecao"))->click();
+    QList<int> marked;
+    for (int row = 0; row < screen->Q_Pedidos->rowCount(); ++row)
+        if (screen->Q_Pedidos->isMarked(row))
+            marked << screen->Q_Pedidos->value(row, QStringLiteral("SEQUENCIAL_PEDIDO")).toInt();
+    EXPECT_EQ(marked, (QList<int>{1, 3}));
+    // A new search brings every row back unmarked.
+    screen->B_LocalizarClick();
+    EXPECT_FALSE(screen->Q_Pedidos->isMarked(0));
+}
+
+TEST_P(IntegracaoScreen, SearchOnRoteirizadosRefreshesOnlyTheReturns) {
+    auto screen = openScreen(5);
+    screen->pgPedidos->setCurrentWidget(screen->tabRoteirizados);
+    screen->B_LocalizarClick();
+    EXPECT_TRUE(screen->qryRetorno->isOpen());
+    EXPECT_FALSE(screen->Q_Pedidos->isOpen());
+    EXPECT_FALSE(screen->Q_PedidosEnviados->isOpen());
+    EXPECT_FALSE(screen->Q_PedidosInconsistentes->isOpen());
+}
+
+TEST_P(IntegracaoScreen, ExportingAnEmptyListShowsNothingAndPrintingOneWarns) {
+    auto screen = openScreen(5);
+    screen->B_LocalizarClick();
+    ASSERT_EQ(screen->Q_Pedidos->rowCount(), 0);
+    screen->findChild<QToolButton*>(QStringLiteral("btnExportaExcel"))->click();
+    EXPECT_TRUE(m_dialogs.fileRequests().isEmpty());
+    EXPECT_TRUE(m_dialogs.messages().isEmpty());
+
+    screen->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->click();
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral(
+                                     "ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão")});
+}
+
+TEST_P(IntegracaoScreen, ProcessingAReturnAsksFirstThenHandsTheFileToTheLayoutsImporter) {
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO) "
+                       "VALUES (7, 'ABC-1234', 'A')"));
+    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
+                               "CODIGO_CLIENTE) VALUES (50, 5, 'A', 10)"));
+    QTemporaryDir pasta;
+    const auto arquivo = [&](const QByteArray& conteudo) {
+        const QString caminho = pasta.filePath(QStringLiteral("rotas.txt"));
+        QFile file(caminho);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(conteudo);
+        return caminho;
+    };
+    const QString pergunta = QStringLiteral("Deseja Confirmar o Processo de Retorno?");
+
+    // A layout without returns: the question, then nothing.
+    auto generico = openScreen(1);
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    generico->B_ProcessarRetornoClick();
+    EXPECT_EQ(m_dialogs.texts(), QStringList{pergunta});
+    EXPECT_TRUE(m_dialogs.fileRequests().isEmpty());
+    generico.reset();
+
+    auto screen = openScreen(5);
+    QStringList modais;
+    screen->showModal = [&](QDialog& tela) { modais << tela.windowTitle(); };
+    // Declined, then a cancelled file dialog: no import, no message of its own.
+    m_dialogs.clearMessages();
+    screen->B_ProcessarRetornoClick();
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    screen->B_ProcessarRetornoClick();
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{pergunta, pergunta}));
+    ASSERT_EQ(m_dialogs.fileRequests().size(), 1);
+    EXPECT_EQ(m_dialogs.fileRequests()[0].filter, QStringLiteral("Arquivos de Texto (*.txt)|*.TXT"));
+
+    m_dialogs.clearMessages();
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    m_dialogs.chooseFile(arquivo("ABC-1234;10;1;2026-12-01;50;1\r\n"));
+    screen->B_ProcessarRetornoClick();
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{pergunta, QStringLiteral("Arquivo importado com sucesso!")}));
+    EXPECT_TRUE(modais.isEmpty());
+    // The routed list is reopened with the new return.
+    ASSERT_TRUE(screen->qryRetorno->isOpen());
+    EXPECT_EQ(screen->qryRetorno->rowCount(), 1);
+
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    m_dialogs.chooseFile(arquivo("ABC-1234;10;1;2026-12-01;999;1\r\n"));
+    screen->B_ProcessarRetornoClick();
+    EXPECT_EQ(modais, QStringList{QStringLiteral("Importação Roadnet Inconsistências")});
+    EXPECT_EQ(screen->qryRetorno->rowCount(), 1);
+}
