@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -119,13 +120,11 @@ void TDatabase::openOwnConnection() {
         release();
         throw DatabaseError(text);
     }
-    try {
-        if (afterConnect)
-            afterConnect(*this);
-    } catch (...) {
-        release();
-        throw;
-    }
+    // A connection that could not be set up is not kept.
+    auto releaseOnFailure = qScopeGuard([this] { release(); });
+    if (afterConnect)
+        afterConnect(*this);
+    releaseOnFailure.dismiss();
 }
 
 QString TDatabase::sqliteSequenceFile() {

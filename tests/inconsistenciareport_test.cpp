@@ -31,7 +31,8 @@ TEST(InconsistenciaReport, HeaderColumnsWrappedDescriptionsAndNumberedPages) {
         report.linhas.append(
             {QStringLiteral("1"), QStringLiteral("13/12/2023"), QString::number(1000 + i),
              QStringLiteral("NF"), QString::number(i),
-             QStringLiteral("Conta contábil %1 sem plano de contas. ").arg(i).repeated(i % 4 + 1)});
+             QStringLiteral("Conta contábil %1 sem plano de contas. ").arg(i).repeated(i % 4 + 1),
+             QString()});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     int pages = 0;

@@ -1,9 +1,9 @@
 #include "errordialog.h"
 
+#include "contabilizacao.h"
 #include "datamodule.h"
 #include "errors.h"
 #include "inconsistenciacontabil.h"
-#include "sqlquery.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -74,14 +74,7 @@ void TF_Erro::Translate(QObject*, const std::exception& error) {
     // The operator's wording is the host's; when even that question fails, the raw text is shown.
     QString wording = text;
     try {
-        TDatabase& db = Database1();
-        SqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT %1(:1) mensagem")
-                          .arg(db.dialect().hostFunction(QStringLiteral("zorva.pkg_erro.mensagem_erro"))));
-        query.bind(QStringLiteral("1"), text);
-        query.exec();
-        if (query.next())
-            wording = query.value(QStringLiteral("mensagem")).toString();
+        wording = mensagemErroOperador(Database1(), text);
     } catch (const std::exception&) {
     }
     Memo1->setPlainText(wording);
@@ -100,27 +93,17 @@ void TF_Erro::Copiarinformaestcnicas1Click() {
 
 void TF_Erro::contabilizacaoInconsistente() {
     TDatabase& db = Database1();
-    {
-        SqlQuery grava(db);
-        grava.exec(db.dialect().callProcedure(
-            QStringLiteral("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia")));
-    }
-    // The clean-up runs whatever happens to the screen.
-    const auto zera = [&db] {
-        SqlQuery zeraInconsistencia(db);
-        zeraInconsistencia.exec(db.dialect().callProcedure(
-            QStringLiteral("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia")));
-        SqlQuery apaga(db);
-        apaga.exec(QStringLiteral("DELETE FROM ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
-    };
+    gravaInconsistenciasContabeis(db);
+    // The clean-up runs whatever happens to the screen. It is not a scope guard: its own failure is an
+    // error to report, and a guard would have to swallow it while another error unwinds.
     try {
         TF_ProcessarContabilizacaoInconsistencia screen(this);
         screen.FormCreate();
         if (screen.rowCount() > 0)
             showInconsistencias(screen);
     } catch (...) {
-        zera();
+        zeraInconsistenciasContabeis(db);
         throw;
     }
-    zera();
+    zeraInconsistenciasContabeis(db);
 }

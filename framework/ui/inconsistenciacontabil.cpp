@@ -4,7 +4,6 @@
 #include "handlerguard.h"
 #include "librarysettings.h"
 #include "sessionservices.h"
-#include "sqlquery.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -34,12 +33,6 @@ void printReport(const InconsistenciaReport& report) {
         paintInconsistenciaReport(pdf, report);
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-QString text(const QVariant& value) {
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().toString(librarySettings().shortDateFormat);
-    return value.toString();
 }
 
 } // namespace
@@ -73,24 +66,13 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
     const QString today = DataHoraServidor().toString(librarySettings().shortDateFormat);
     sPeriodoContabil = today + QStringLiteral(" a ") + today;
 
-    SqlQuery query(Database1());
-    query.exec(QStringLiteral("SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO "
-                              "FROM ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO I ORDER BY I.DATA, I.ESPECIE"));
-    m_linhas.clear();
+    m_linhas = inconsistenciasContabeis(Database1());
     cxGrid->setRowCount(0);
-    while (query.next()) {
-        const InconsistenciaContabil linha{text(query.value(QStringLiteral("CODIGO_EMPRESA"))),
-                                           text(query.value(QStringLiteral("DATA"))),
-                                           text(query.value(QStringLiteral("CHAVE"))),
-                                           text(query.value(QStringLiteral("ESPECIE"))),
-                                           text(query.value(QStringLiteral("DOCUMENTO"))),
-                                           text(query.value(QStringLiteral("DESCRICAO_ERRO")))};
-        m_linhas.append(linha);
+    for (const InconsistenciaContabil& linha : std::as_const(m_linhas)) {
         const int row = cxGrid->rowCount();
         cxGrid->insertRow(row);
-        const QStringList cells = {linha.empresa,   linha.data,
-                                   linha.chave,     linha.especie,
-                                   linha.documento, text(query.value(QStringLiteral("DESCRICAO")))};
+        const QStringList cells = {linha.empresa, linha.data,      linha.chave,
+                                   linha.especie, linha.documento, linha.descricaoLista};
         for (int column = 0; column < cells.size(); ++column)
             cxGrid->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }

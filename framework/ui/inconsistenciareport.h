@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contabilizacao.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -9,15 +11,6 @@ class QPagedPaintDevice;
 // The accounting-inconsistency report: title, company and period header, column heads, one detail line
 // per inconsistency with its full description wrapped over as many lines as it needs, and a footer with
 // the issue date and the page number.
-struct InconsistenciaContabil {
-    QString empresa;
-    QString data;
-    QString chave;
-    QString especie;
-    QString documento;
-    QString descricao;
-};
-
 struct InconsistenciaReport {
     QString empresa;
     QString periodo;
