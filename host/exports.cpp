@@ -4,19 +4,22 @@
 #include "errors.h"
 
 #include <QApplication>
-#include <cstdio>
 
 #define ZORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
 // Nothing may escape into the host, whose calling convention knows no C++ exceptions: a failure is
-// reported on the host's error output.
-template <typename F> void boundary(const char* entry, F&& work) {
+// reported as a critical message of the application's log (the host's error output unless the host takes
+// the messages itself), and when the operator must know, through the error dialog as well.
+enum class Aviso { SoRegistro, Dialogo };
+template <typename F> void boundary(const char* entry, Aviso aviso, F&& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: %s\n", entry, qPrintable(errorText(error)));
+        qCritical("%s: %s", entry, qPrintable(errorText(error)));
+        if (aviso == Aviso::Dialogo)
+            library::mostraErro(error);
     }
 }
 
@@ -28,13 +31,14 @@ struct LoadTime {
 } // namespace
 
 ZORVA_EXPORT void DBSync(void*, QSqlDatabase* host, void*) {
-    boundary("DBSync", [&] { library::DBSync(host); });
+    // The host goes on with a connection that was never synchronised unless the operator is told.
+    boundary("DBSync", Aviso::Dialogo, [&] { library::DBSync(host); });
 }
 
 ZORVA_EXPORT void Ex_F_IntegracaoPedidosRoteirizacao(void*, unsigned char modal) {
-    boundary("Ex_F_IntegracaoPedidosRoteirizacao", [&] { library::abreTela(modal != 0); });
+    boundary("Ex_F_IntegracaoPedidosRoteirizacao", Aviso::SoRegistro, [&] { library::abreTela(modal != 0); });
 }
 
 ZORVA_EXPORT void LibExit() {
-    boundary("LibExit", [] { library::LibExit(); });
+    boundary("LibExit", Aviso::SoRegistro, [] { library::LibExit(); });
 }

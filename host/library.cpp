@@ -91,6 +91,11 @@ void DBSync(QSqlDatabase* host) {
                                    << database.param(QStringLiteral("DEFAULT COMPANY"));
 }
 
+void mostraErro(const std::exception& error) {
+    if (isLoaded())
+        guarded([&] { estado->erro().Translate(nullptr, error); });
+}
+
 void abreTela(bool modal) {
     if (!isLoaded())
         throw Error(QStringLiteral("A biblioteca não foi iniciada: DBSync não foi chamado."));

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <exception>
 
 class TF_Erro;
 class TDatabase;
@@ -16,6 +17,9 @@ bool isLoaded();
 
 // Makes Database1 work on the host's open connection with the host's session parameters.
 void DBSync(QSqlDatabase* host);
+
+// Shows an error that ended an entry point through the error dialog, when the library has one.
+void mostraErro(const std::exception& error);
 
 // Shows the integration screen (errors reach the error dialog, as in any handler).
 void abreTela(bool modal);

@@ -12,7 +12,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <cerrno>
+#include <csignal>
 #include <functional>
+#include <limits>
 #include <sqlite3.h>
 
 namespace hostdb {
@@ -67,6 +70,25 @@ QStringList postgresStatements(const QString& script) {
     return result;
 }
 
+// The SQLite views and triggers of a script. A view or trigger names the objects of its own file
+// unqualified, so that the file still opens on its own (sqlite3 ZORVA.db) and not only when attached under
+// its schema's name.
+QStringList sqliteStatements(const QString& script) {
+    static const QRegularExpression object(QStringLiteral(R"(^CREATE (VIEW|TRIGGER) (\w+)\.)"));
+    QStringList result;
+    for (QString statement : splitScript(readScript(script))) {
+        const auto match = object.match(statement);
+        if (match.hasMatch()) {
+            const qsizetype bodyStart = match.capturedEnd();
+            const QString schema = match.captured(2) + u'.';
+            statement =
+                statement.left(bodyStart) + statement.mid(bodyStart).remove(schema, Qt::CaseInsensitive);
+        }
+        result.append(statement);
+    }
+    return result;
+}
+
 // Version 2: the orders' manifest index holds only the orders on a manifest (most are not, and statistics
 // taken over the unrouted ones made SQLite scan every order instead), an order's latest return row is
 // found by one index, and the delivery sequence of a manifest is ranked once instead of once per order.
@@ -77,8 +99,20 @@ QStringList version2Statements(Backend backend) {
     return result;
 }
 
+// Version 3: the host's session rows belong to the database session that wrote them.
+QStringList version3Statements(Backend backend) {
+    const bool sqlite = backend == Backend::SQLite;
+    QStringList result = splitScript(readScript(QStringLiteral("v3_tables.sql")));
+    result += indexStatements(QStringLiteral("v3_indexes.sql"), sqlite);
+    if (sqlite)
+        return result + sqliteStatements(QStringLiteral("v3_sqlite.sql"));
+    return result + postgresStatements(QStringLiteral("v3_postgres.sql"));
+}
+
 // One schema version: the statements that bring the database from the previous version to this one.
 QStringList versionStatements(int version, Backend backend) {
+    if (version == 3)
+        return version3Statements(backend);
     if (version == 2)
         return version2Statements(backend);
     if (version != 1)
@@ -96,22 +130,8 @@ QStringList versionStatements(int version, Backend backend) {
         result.append(statement);
     }
     result += indexStatements(QStringLiteral("v1_indexes.sql"), sqlite);
-    if (sqlite) {
-        result += splitScript(readScript(QStringLiteral("v1_sqlite.sql")));
-        // A view or trigger names the objects of its own file unqualified, so that the file still opens on
-        // its own (sqlite3 ZORVA.db) and not only when attached under its schema's name.
-        static const QRegularExpression object(QStringLiteral(R"(^CREATE (VIEW|TRIGGER) (\w+)\.)"));
-        for (QString& statement : result) {
-            const auto match = object.match(statement);
-            if (!match.hasMatch())
-                continue;
-            const qsizetype bodyStart = match.capturedEnd();
-            const QString schema = match.captured(2) + u'.';
-            statement =
-                statement.left(bodyStart) + statement.mid(bodyStart).remove(schema, Qt::CaseInsensitive);
-        }
-        return result;
-    }
+    if (sqlite)
+        return result + sqliteStatements(QStringLiteral("v1_sqlite.sql"));
     result += splitScript(readScript(QStringLiteral("v1_sequences.sql")));
     result += postgresStatements(QStringLiteral("v1_postgres.sql"));
     return result;
@@ -149,6 +169,31 @@ void createSqliteSequences(const QString& folder) {
     QSqlDatabase::removeDatabase(connectionName);
 }
 
+// The session rows and scratch rows of SQLite sessions whose process is gone (the key holds the process
+// in its upper half; every process that opens the folder runs on this machine).
+void purgeEndedSqliteSessions(QSqlDatabase& db) {
+    QSqlQuery processes(db);
+    if (!processes.exec(QStringLiteral("SELECT SESSAO >> 32 FROM ZORVA.ZORVA_SESSION_SESSAO UNION "
+                                       "SELECT SESSAO >> 32 FROM ZORVA.CLAUSULA_IN_SESSAO")))
+        failWith(QStringLiteral("falha ao ler as sessões"), processes.lastError());
+    QList<qint64> ended;
+    while (processes.next()) {
+        const qint64 pid = processes.value(0).toLongLong();
+        if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() ||
+            (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+            ended.append(pid);
+    }
+    for (const qint64 pid : std::as_const(ended)) {
+        for (const char* table : {"ZORVA.ZORVA_SESSION_SESSAO", "ZORVA.CLAUSULA_IN_SESSAO"}) {
+            QSqlQuery purge(db);
+            purge.prepare(QStringLiteral("DELETE FROM %1 WHERE SESSAO >> 32 = ?").arg(QLatin1String(table)));
+            purge.addBindValue(pid);
+            if (!purge.exec())
+                failWith(QStringLiteral("falha ao limpar as sessões encerradas"), purge.lastError());
+        }
+    }
+}
+
 void migrate(QSqlDatabase& db, Backend backend, const std::function<void()>& beforeVersion1 = {}) {
     const int from = schemaVersion(db);
     if (from >= currentVersion())
@@ -183,7 +228,7 @@ const QStringList& schemas() {
 }
 
 int currentVersion() {
-    return 2;
+    return 3;
 }
 
 QString schemaFingerprint() {
@@ -239,6 +284,7 @@ void openSqliteFolder(QSqlDatabase& db, const QString& folder, const SqliteOptio
         registerSqliteFunctions(*static_cast<sqlite3* const*>(handle.constData()), options.user,
                                 options.userId);
         migrate(db, Backend::SQLite, [&] { createSqliteSequences(folder); });
+        purgeEndedSqliteSessions(db);
     } catch (...) {
         closeDatabase(db);
         throw;
@@ -247,6 +293,11 @@ void openSqliteFolder(QSqlDatabase& db, const QString& folder, const SqliteOptio
 
 void closeDatabase(QSqlDatabase& db) {
     if (db.isOpen() && db.driverName() == QLatin1String("QSQLITE")) {
+        // The session ends: its own rows go with it (a process that dies leaves them to the next open).
+        // Best effort: a database that never got its tables has nothing to delete.
+        QSqlQuery purge(db);
+        purge.exec(QStringLiteral("DELETE FROM ZORVA.ZORVA_SESSION_SESSAO WHERE SESSAO = ZORVA_SESSAO_ID()"));
+        purge.exec(QStringLiteral("DELETE FROM ZORVA.CLAUSULA_IN_SESSAO WHERE SESSAO = ZORVA_SESSAO_ID()"));
         const QVariant handle = db.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
             releaseSqliteStatements(*static_cast<sqlite3* const*>(handle.constData()));

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace hostdb {
 namespace {
@@ -231,8 +232,9 @@ void freeSession(void* state) {
 
 void registerSqliteFunctions(sqlite3* db, const QString& user, int userId) {
     auto* state = new Session;
-    // A random key keeps the scratch rows of every connection apart, also across processes.
-    state->id = qint64(QRandomGenerator::system()->generate64() >> 2) + 1;
+    // The key keeps the rows of every connection apart, also across processes: the process in the upper
+    // half (rows of a process that is gone can be purged), a random number in the lower half.
+    state->id = (qint64(::getpid()) << 32) | qint64(QRandomGenerator::system()->bounded(1u, 0x7FFFFFFFu));
     state->user = user.toUtf8();
     state->userId = userId;
 

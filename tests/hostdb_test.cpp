@@ -3,9 +3,11 @@
 #include "sqldialect.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace {
 
@@ -57,6 +59,77 @@ TEST_P(HostDb, ScratchRowsArePerSessionAndSurviveACommit) {
     EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(),
               1);
     EXPECT_EQ(host().exec(other, QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN")).toInt(), 0);
+}
+
+TEST_P(HostDb, SessionRowsBelongToTheSessionThatWroteThem) {
+    QSqlDatabase other = host().openSecondSession();
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA.ZORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*A', 'um', 1)"));
+    host().exec(other, QStringLiteral("INSERT INTO ZORVA.ZORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES "
+                                      "('*BDE*A', 'outro', 1), ('*BDE*B', 'outro', 2)"));
+    EXPECT_EQ(host().exec(QStringLiteral("SELECT C_VALUE FROM ZORVA.ZORVA_SESSION")).toString(),
+              QStringLiteral("um"));
+    host().exec(QStringLiteral("DELETE FROM ZORVA.ZORVA_SESSION WHERE SUBSTR(NAME, 1, 5) = '*BDE*'"));
+    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA.ZORVA_SESSION")).toInt(), 0);
+    EXPECT_EQ(host().exec(other, QStringLiteral("SELECT COUNT(*) FROM ZORVA.ZORVA_SESSION")).toInt(), 2);
+}
+
+// Session and scratch rows do not outlive their session for long: on PostgreSQL the rows of a session whose
+// backend is gone go when another session writes its rows; on SQLite those of a process that is gone go
+// when the folder is opened, and a session's own go when it closes.
+TEST_P(HostDb, RowsOfEndedSessionsArePurged) {
+    const auto linhas = [&](QSqlDatabase& banco) {
+        return host()
+            .exec(banco, QStringLiteral("SELECT (SELECT COUNT(*) FROM ZORVA.ZORVA_SESSION_SESSAO) + "
+                                        "(SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN_SESSAO)"))
+            .toInt();
+    };
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA.ZORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*A', 'fica', 1)"));
+    host().exec(QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 10)"));
+    if (GetParam() == TestBackend::PostgreSQL) {
+        QSqlDatabase other = host().openSecondSession();
+        host().exec(
+            other,
+            QStringLiteral(
+                "INSERT INTO ZORVA.ZORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*A', 'vai', 1)"));
+        host().exec(other, QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 20)"));
+        const int pid = host().exec(other, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        EXPECT_EQ(linhas(db()), 4);
+        host().exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+        // The backend ends a moment after the signal.
+        for (int vez = 0;
+             vez < 100 &&
+             host().exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(pid))
+                     .toInt() > 0;
+             ++vez)
+            QThread::msleep(20);
+        host().exec(QStringLiteral(
+            "INSERT INTO ZORVA.ZORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*B', 'fica', 2)"));
+        EXPECT_EQ(linhas(db()), 3);
+        EXPECT_EQ(
+            host()
+                .exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA.ZORVA_SESSION_SESSAO WHERE C_VALUE = 'vai'"))
+                .toInt(),
+            0);
+        return;
+    }
+    // A process that has ended: its rows are there until the folder is opened again.
+    QProcess fim;
+    fim.start(QStringLiteral("true"));
+    ASSERT_TRUE(fim.waitForFinished());
+    const qint64 chave = (qint64(fim.processId()) << 32) | 5;
+    host().exec(QStringLiteral("INSERT INTO ZORVA.ZORVA_SESSION_SESSAO (SESSAO, NAME) VALUES (%1, '*BDE*X')")
+                    .arg(chave));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN_SESSAO (SESSAO, CHAVE, NUMERO) VALUES (%1, 1, 30)")
+            .arg(chave));
+    QSqlDatabase other = host().openSecondSession();
+    EXPECT_EQ(linhas(other), 2);
+    host().exec(other, QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 40)"));
+    EXPECT_EQ(linhas(db()), 3);
+    hostdb::closeDatabase(other);
+    EXPECT_EQ(linhas(db()), 2);
 }
 
 TEST_P(HostDb, CurrentCompanyBelongsToTheSession) {
@@ -294,9 +367,17 @@ TEST_P(Desfazer, DeliverySequenceStartsWithTheLastLoaded) {
                     .isNull());
 }
 
-TEST_P(HostDb, AVersion1DatabaseIndexesOnlyTheOrdersOnAManifest) {
+TEST_P(HostDb, AVersion1DatabaseIndexesOnlyTheOrdersOnAManifestAndKeepsSessionRowsPerSession) {
     const bool sqlite = GetParam() == TestBackend::SQLite;
-    // Back to what version 1 left: an index over every order.
+    // Back to what version 1 left: one session table for everybody, an index over every order.
+    host().exec(QStringLiteral("DROP VIEW ZORVA.ZORVA_SESSION"));
+    host().exec(QStringLiteral("DROP TABLE ZORVA.ZORVA_SESSION_SESSAO"));
+    if (!sqlite)
+        host().exec(QStringLiteral("DROP FUNCTION ZORVA.LIMPA_SESSOES_ENCERRADAS()"));
+    host().exec(QStringLiteral("CREATE TABLE ZORVA.ZORVA_SESSION (NAME VARCHAR(100) NOT NULL, "
+                               "C_VALUE VARCHAR(4000), N_VALUE NUMERIC(15,4))"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA.ZORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*A', 'x', 1)"));
     host().exec(QStringLiteral("DROP INDEX ZORVA_VEN.IX_PEDIDO_ROMANEIO"));
     host().exec(
         sqlite ? QStringLiteral("CREATE INDEX ZORVA_VEN.IX_PEDIDO_ROMANEIO ON PEDIDO (SEQUENCIAL_ROMANEIO)")
@@ -312,14 +393,20 @@ TEST_P(HostDb, AVersion1DatabaseIndexesOnlyTheOrdersOnAManifest) {
         {
             QSqlDatabase outra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
             hostdb::openSqliteFolder(outra, QFileInfo(db().databaseName()).path());
-            EXPECT_EQ(hostdb::schemaVersion(outra), 2);
+            EXPECT_EQ(hostdb::schemaVersion(outra), hostdb::currentVersion());
             hostdb::closeDatabase(outra);
         }
         QSqlDatabase::removeDatabase(connection);
     } else {
         hostdb::migratePostgres(db());
     }
-    EXPECT_EQ(hostdb::schemaVersion(db()), 2);
+    EXPECT_EQ(hostdb::schemaVersion(db()), hostdb::currentVersion());
     EXPECT_TRUE(host().exec(definicao).toString().contains(QStringLiteral("WHERE"), Qt::CaseInsensitive))
         << host().exec(definicao).toString().toStdString();
+    // The rows of the shared table belonged to nobody in particular: they are gone, and the view works.
+    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA.ZORVA_SESSION_SESSAO")).toInt(), 0);
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA.ZORVA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*B', 'y', 1)"));
+    EXPECT_EQ(host().exec(QStringLiteral("SELECT C_VALUE FROM ZORVA.ZORVA_SESSION")).toString(),
+              QStringLiteral("y"));
 }

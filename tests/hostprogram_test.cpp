@@ -1,6 +1,7 @@
 // The host program end to end: it loads the real plug-in with dlopen and opens the screen.
 #include "hostdatabase.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -76,4 +77,18 @@ TEST(HostProgramFailures, OneClearLineAndANonZeroExit) {
     EXPECT_EQ(missingDatabase.exitCode, 1);
     EXPECT_TRUE(missingDatabase.output.contains(QStringLiteral("host: não há banco de dados em")))
         << missingDatabase.output.toStdString();
+}
+
+// A DBSync that fails is not one line lost in the output: the library reports it, and the host stops
+// with its own line and a non-zero exit instead of going on with a connection never synchronised.
+TEST(HostProgramFailures, AFailedDBSyncStopsTheHost) {
+    HostDatabase banco(TestBackend::SQLite);
+    ASSERT_TRUE(banco.available());
+    banco.exec(QStringLiteral("CREATE TRIGGER ZORVA.TRAVA_SESSAO BEFORE DELETE ON ZORVA_SESSION_SESSAO "
+                              "BEGIN SELECT RAISE(ABORT, 'sessão travada'); END"));
+    const QString pasta = QFileInfo(banco.db().databaseName()).path();
+    const HostRun run = runHost({QStringLiteral("--sqlite"), pasta});
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("host: DBSync falhou:"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("sessão travada"))) << run.output.toStdString();
 }

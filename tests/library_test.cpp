@@ -67,6 +67,19 @@ TEST_P(Lifecycle, SessionRowsBecomeTheParametersInOrderAndAreConsumed) {
     EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM zorva.zorva_session")).toInt(), 2);
 }
 
+// Two hosts on one database: each library reads the rows its own session wrote, and no other.
+TEST_P(Lifecycle, EachSessionReadsOnlyItsOwnRows) {
+    QSqlDatabase outro = host().openSecondSession();
+    host().exec(outro, QStringLiteral("INSERT INTO zorva.zorva_session (name, c_value, n_value) VALUES "
+                                      "('*BDE*DEFAULT COMPANY', '7', 1), ('*BDE*LANGUAGE', '3', 2)"));
+    writeRow(QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("3"), 1);
+
+    library::load();
+    library::DBSync(&db());
+    EXPECT_EQ(DataModule_Library->Database1.params(), QStringList{QStringLiteral("DEFAULT COMPANY=3")});
+    EXPECT_EQ(host().exec(outro, QStringLiteral("SELECT COUNT(*) FROM zorva.zorva_session")).toInt(), 2);
+}
+
 TEST_P(Lifecycle, ExitLetsGoOfTheHostsConnectionWithoutClosingIt) {
     library::load();
     library::DBSync(&db());

@@ -61,6 +61,34 @@ void setCompany(QSqlDatabase& db, int company) {
     exec(db, QStringLiteral("SELECT %1(?)").arg(function), {company});
 }
 
+// The library reports a failed entry point as a critical message "Entry: text"; the host keeps the last
+// one of DBSync to stop on it.
+QString falhaDBSync;
+QtMessageHandler handlerAnterior = nullptr;
+
+void registraMensagem(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtCriticalMsg && message.startsWith(QLatin1String("DBSync: ")))
+        falhaDBSync = message.mid(8);
+    handlerAnterior(type, context, message);
+}
+
+// Without a display nobody can answer a dialog: while DBSync runs, one that opens is closed again.
+class FechaDialogos final {
+public:
+    FechaDialogos() {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            return;
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        m_timer.start(50);
+    }
+
+private:
+    QTimer m_timer;
+};
+
 template <typename T> T symbol(void* handle, const char* name) {
     return reinterpret_cast<T>(dlsym(handle, name));
 }
@@ -179,7 +207,20 @@ int main(int argc, char** argv) {
             throw Failure("a biblioteca não exporta DBSync e LibExit");
         const auto screen = symbol<ScreenFunction>(handle, "Ex_F_IntegracaoPedidosRoteirizacao");
 
-        dbSync(nullptr, &db, nullptr);
+        {
+            const FechaDialogos fecha;
+            falhaDBSync.clear();
+            handlerAnterior = qInstallMessageHandler(registraMensagem);
+            dbSync(nullptr, &db, nullptr);
+            qInstallMessageHandler(handlerAnterior);
+        }
+        if (!falhaDBSync.isEmpty()) {
+            libExit();
+            dlclose(handle);
+            handle = nullptr;
+            hostdb::closeDatabase(db);
+            throw Failure("DBSync falhou: " + falhaDBSync.toStdString());
+        }
         if (!screen) {
             std::fprintf(stderr,
                          "host: a biblioteca não oferece a tela Ex_F_IntegracaoPedidosRoteirizacao\n");
