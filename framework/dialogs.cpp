@@ -34,8 +34,19 @@ bool confirm(const QString& text, Dialogs::Icon icon, const QString& title) {
     return dialogs().message(text, icon, Dialogs::Buttons::YesNo, title) == Dialogs::Answer::Yes;
 }
 
-QString withDefaultExtension(const QString& path, const QString& defaultExtension) {
-    if (path.isEmpty() || defaultExtension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+QString withChosenExtension(const QString& path, const Dialogs::FileRequest& request, int chosenFilter) {
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
-    return path + u'.' + defaultExtension;
+    const QStringList parts = request.filter.split(u'|');
+    if (chosenFilter >= 0 && 2 * chosenFilter + 1 < parts.size()) {
+        // The first pattern of the pair, "*.xlsx;*.xls" giving "xlsx"; a pattern without one adds nothing.
+        const QString pattern = parts.at(2 * chosenFilter + 1).section(u';', 0, 0).trimmed();
+        const QString extension = pattern.startsWith(QLatin1String("*.")) ? pattern.mid(2) : QString();
+        if (!extension.isEmpty() && !extension.contains(u'*'))
+            return path + u'.' + extension.toLower();
+        return path;
+    }
+    if (request.defaultExtension.isEmpty())
+        return path;
+    return path + u'.' + request.defaultExtension;
 }

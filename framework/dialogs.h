@@ -11,8 +11,9 @@ public:
     enum class Buttons { Ok, YesNo };
     enum class Answer { Ok, Yes, No, Cancel };
 
-    // A file dialog. The filter is written as pairs "description|pattern|description|pattern"; the
-    // default extension is added (with a dot) to a name chosen without one.
+    // A file dialog. The filter is written as pairs "description|pattern|description|pattern". A name
+    // chosen without an extension gets the one of the filter the operator chose, or the default extension
+    // (with a dot) when no filter was chosen.
     struct FileRequest {
         QString title;
         QString filter;
@@ -40,5 +41,6 @@ void showError(const QString& text, const QString& title = {});
 bool confirm(const QString& text, Dialogs::Icon icon = Dialogs::Icon::Confirmation,
              const QString& title = {});
 
-// A name chosen without an extension gets the default one.
-QString withDefaultExtension(const QString& path, const QString& defaultExtension);
+// A name chosen without an extension gets the extension of the chosen filter (the index of its pair in
+// the request's filter; -1 for none), else the default one.
+QString withChosenExtension(const QString& path, const Dialogs::FileRequest& request, int chosenFilter);

@@ -16,9 +16,9 @@ QString ScriptedDialogs::saveFileName(const FileRequest& request) {
     m_fileRequests.append(request);
     if (m_files.empty())
         return {};
-    const QString next = m_files.front();
+    const auto [path, filter] = m_files.front();
     m_files.pop_front();
-    return withDefaultExtension(next, request.defaultExtension);
+    return withChosenExtension(path, request, filter);
 }
 
 QString ScriptedDialogs::openFileName(const FileRequest& request) {

@@ -24,7 +24,8 @@ public:
     QString openFileName(const FileRequest& request) override;
 
     void answer(Answer next) { m_answers.push_back(next); }
-    void chooseFile(const QString& path) { m_files.push_back(path); }
+    // The next file dialog answers this path, with the filter of that index chosen (-1: none).
+    void chooseFile(const QString& path, int filter = -1) { m_files.push_back({path, filter}); }
 
     const QList<Message>& messages() const { return m_messages; }
     void clearMessages() { m_messages.clear(); }
@@ -33,7 +34,7 @@ public:
 
 private:
     std::deque<Answer> m_answers;
-    std::deque<QString> m_files;
+    std::deque<std::pair<QString, int>> m_files;
     QList<Message> m_messages;
     QList<FileRequest> m_fileRequests;
 };

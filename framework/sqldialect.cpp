@@ -18,13 +18,13 @@ QString SqlDialect::sysdate() const {
 }
 
 QString SqlDialect::user() const {
-    return isSqlite() ? QStringLiteral("ZORVA_USER_NAME()") : QStringLiteral("UPPER(CURRENT_USER)");
+    return isSqlite() ? QStringLiteral("ZORVA_USER_NAME()") : QStringLiteral("UPPER(SESSION_USER)");
 }
 
 QString SqlDialect::userId() const {
     return isSqlite()
                ? QStringLiteral("ZORVA_USER_ID()")
-               : QStringLiteral("(SELECT CAST(oid AS INTEGER) FROM pg_roles WHERE rolname = CURRENT_USER)");
+               : QStringLiteral("(SELECT CAST(oid AS INTEGER) FROM pg_roles WHERE rolname = SESSION_USER)");
 }
 
 QString SqlDialect::truncDay(const QString& expression) const {

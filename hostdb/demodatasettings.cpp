@@ -117,7 +117,7 @@ QString databaseUser(QSqlDatabase& db) {
     QSqlQuery query(db);
     const QString sql = db.driverName() == QLatin1String("QSQLITE")
                             ? QStringLiteral("SELECT UPPER(ZORVA_USER_NAME())")
-                            : QStringLiteral("SELECT UPPER(CURRENT_USER)");
+                            : QStringLiteral("SELECT UPPER(SESSION_USER)");
     if (!query.exec(sql) || !query.next())
         throw Failure(("falha ao ler o usuário do banco: " + query.lastError().text()).toStdString());
     return query.value(0).toString();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -147,6 +148,25 @@ TEST_P(Export, TheExtensionChoosesTheFormatInAnyCase) {
         EXPECT_TRUE(contentOf(file(QString::fromLatin1(item.name))).startsWith(item.signature)) << item.name;
     }
     EXPECT_EQ(m_dialogs.texts().size(), qsizetype(std::size(cases)));
+}
+
+// A name typed without an extension takes the one of the filter the operator chose.
+TEST_P(Export, ANameWithoutExtensionTakesTheChosenFiltersOne) {
+    const struct {
+        int filter;
+        const char* written;
+        QByteArray signature;
+    } cases[] = {
+        {0, "planilha.xlsx", QByteArray("PK")},
+        {1, "antiga.xls", QByteArray("\xD0\xCF\x11\xE0", 4)},
+    };
+    for (const auto& item : cases) {
+        const QString written = QString::fromLatin1(item.written);
+        m_dialogs.chooseFile(file(QFileInfo(written).completeBaseName()), item.filter);
+        ExportaGridExcel(*m_grid);
+        EXPECT_TRUE(contentOf(file(written)).startsWith(item.signature)) << item.written;
+    }
+    EXPECT_EQ(folderFiles(), (QStringList{QStringLiteral("antiga.xls"), QStringLiteral("planilha.xlsx")}));
 }
 
 TEST_P(Export, AnyOtherExtensionFailsWithTheExactTextAndWritesNothing) {

@@ -9,10 +9,12 @@
 #include "testhelpers.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -304,4 +306,30 @@ TEST_P(Grid, TheOperatorSetsAColumnFilterFromTheHeader) {
     filter->clear();
     emit filter->returnPressed();
     EXPECT_EQ(shownOrders().size(), 6);
+}
+
+// The grid's own texts follow the host's translation table when one was loaded, the built-in ones
+// otherwise.
+TEST_P(Grid, ItsOwnTextsGoThroughTheTranslationTable) {
+    const auto placeholder = [&] {
+        // The operator asks for a column's filter with the header's context menu.
+        QHeaderView* header = m_grid->horizontalHeader();
+        emit header->customContextMenuRequested(
+            QPoint(header->sectionViewportPosition(column("SEQUENCIAL_PEDIDO")) + 2, 2));
+        QLineEdit* editor = m_grid->findChild<QLineEdit*>();
+        const QString text = editor ? editor->placeholderText() : QStringLiteral("<sem editor>");
+        delete editor;
+        return text;
+    };
+    EXPECT_EQ(placeholder(), QStringLiteral("Filtrar Pedido"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("traducaodevexpress.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[Portugues]\ncxSFilterRowInfoText=Filtrar %1\n[Espanol]\ncxSFilterRowInfoText=Filtrar por %1\n");
+    file.close();
+    module().cxLocalizer.loadFrom(path);
+    EXPECT_EQ(placeholder(), QStringLiteral("Filtrar por Pedido"));
 }

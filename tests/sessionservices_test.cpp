@@ -4,6 +4,7 @@
 #include "sqlquery.h"
 #include "testhelpers.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 class SessionServices : public LibraryDatabaseTest {};
@@ -161,7 +162,22 @@ TEST_P(SessionServices, OwnConnectionRunsTheAfterConnectSteps) {
     qputenv("ZORVA_DB_USER", hostDb.userName().toUtf8());
     module().Database1.setParams({QStringLiteral("LANGUAGE=1"), QStringLiteral("DEFAULT COMPANY=4")});
     EXPECT_EQ(EmpresaCorrente(), 4);
-    EXPECT_EQ(UsuarioBanco(), QStringLiteral("ZORVA_USER"));
+    // The role gives the connection its rights; the user is still the one who logged in.
+    EXPECT_EQ(UsuarioBanco(), hostDb.userName().toUpper());
+    QSqlQuery papel(module().Database1.connection());
+    ASSERT_TRUE(papel.exec(QStringLiteral("SELECT CURRENT_USER")) && papel.next());
+    EXPECT_EQ(papel.value(0).toString(), QStringLiteral("zorva_user"));
+    // The company rights are the user's too, not the role's.
+    host().exec(QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES "
+                               "(UPPER(SESSION_USER), 4), ('ZORVA_USER', 5)"));
+    host().exec(QStringLiteral("GRANT SELECT ON zorva.permissao_usuario_empresa TO zorva_user"));
+    QSqlQuery permitidas(module().Database1.connection());
+    ASSERT_TRUE(
+        permitidas.exec(QStringLiteral("SELECT ZORVA.PERMISSAO_EMPRESA(4), ZORVA.PERMISSAO_EMPRESA(5)")) &&
+        permitidas.next())
+        << permitidas.lastError().text().toStdString();
+    EXPECT_EQ(permitidas.value(0).toInt(), 1);
+    EXPECT_EQ(permitidas.value(1).toInt(), 0);
     module().Database1.release();
 
     module().Database1.setParams({QStringLiteral("DEFAULT COMPANY=abc")});

@@ -2,6 +2,7 @@
 
 #include "gridproxymodel.h"
 #include "gridview.h"
+#include "textosgrid.h"
 
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -43,7 +44,8 @@ void printGrid(const GridView& grid, QPrinter& printer) {
     };
     const auto foot = [&] {
         painter.drawText(QRect(0, page.height() - line, page.width(), line),
-                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Página %1").arg(pageNumber));
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         textoGrid(QStringLiteral("dxSPage"), QStringLiteral("Página %1")).arg(pageNumber));
     };
     heads();
     for (const RowValues& row : rows) {
@@ -73,6 +75,8 @@ void previewGrid(GridView& grid) {
     printer->setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
     auto* preview = new QPrintPreviewDialog(printer, &grid);
     preview->setObjectName(QStringLiteral("dxComponentPrinter"));
+    preview->setWindowTitle(
+        textoGrid(QStringLiteral("dxSPrintPreview"), QStringLiteral("Visualizar Impressão")));
     preview->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(preview, &QObject::destroyed, [printer] { delete printer; });
     QObject::connect(preview, &QPrintPreviewDialog::paintRequested, &grid,

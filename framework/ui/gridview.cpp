@@ -4,6 +4,7 @@
 #include "gridproxymodel.h"
 #include "gridstyle.h"
 #include "handlerguard.h"
+#include "textosgrid.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -139,7 +140,8 @@ void GridView::editColumnFilter(int column) {
     editor->setWindowFlags(Qt::Popup);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setPlaceholderText(
-        tr("Filtrar %1").arg(m_proxy->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()));
+        textoGrid(QStringLiteral("cxSFilterRowInfoText"), QStringLiteral("Filtrar %1"))
+            .arg(m_proxy->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()));
     editor->setText(m_proxy->columnFilter(field));
     const QHeaderView* header = horizontalHeader();
     const QPoint at = header->mapToGlobal(QPoint(header->sectionViewportPosition(column), header->height()));

@@ -50,14 +50,18 @@ Dialogs::Answer QtDialogs::message(const QString& text, Icon icon, Buttons butto
 }
 
 QString QtDialogs::saveFileName(const FileRequest& request) {
+    const QString filters = qtFilter(request.filter);
+    QString chosen;
     const QString path =
         QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, request.initialDirectory,
-                                     qtFilter(request.filter), nullptr, QFileDialog::DontConfirmOverwrite);
-    return withDefaultExtension(path, request.defaultExtension);
+                                     filters, &chosen, QFileDialog::DontConfirmOverwrite);
+    return withChosenExtension(path, request, int(filters.split(QStringLiteral(";;")).indexOf(chosen)));
 }
 
 QString QtDialogs::openFileName(const FileRequest& request) {
+    const QString filters = qtFilter(request.filter);
+    QString chosen;
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
-                                                      request.initialDirectory, qtFilter(request.filter));
-    return withDefaultExtension(path, request.defaultExtension);
+                                                      request.initialDirectory, filters, &chosen);
+    return withChosenExtension(path, request, int(filters.split(QStringLiteral(";;")).indexOf(chosen)));
 }
