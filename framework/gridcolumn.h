@@ -21,6 +21,8 @@ struct GridColumn {
     bool memo = false;
     // Initial width in pixels; 0 keeps the default.
     int width = 0;
+    // A path too long for its cell loses its folders, not its file name.
+    bool path = false;
 };
 
 // The text colour of a row that is not selected; nullopt keeps the grid's own.

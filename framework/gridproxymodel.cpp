@@ -54,6 +54,15 @@ QVariant GridProxyModel::data(const QModelIndex& index, int role) const {
     const QModelIndex source = mapToSource(index);
     if (role == Qt::DisplayRole && source.column() != m_rows->selectionColumn())
         return displayText(source.row(), source.column());
+    // Numbers line up on their decimal separators.
+    if (role == Qt::TextAlignmentRole && source.column() != m_rows->selectionColumn()) {
+        const GridColumn* column = definition(source.column());
+        const QMetaType type = m_rows->value(source.row(), source.column()).metaType();
+        const bool number = (column && !column->displayFormat.isEmpty()) || type.id() == QMetaType::Int ||
+                            type.id() == QMetaType::LongLong || type.id() == QMetaType::Double ||
+                            type.id() == QMetaType::UInt || type.id() == QMetaType::ULongLong;
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
     if (role == Qt::ForegroundRole && m_rowTextColour) {
         if (const std::optional<QColor> colour = m_rowTextColour(m_rows->rowValues(source.row())))
             return QBrush(*colour);

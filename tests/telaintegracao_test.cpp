@@ -1,3 +1,4 @@
+#include "gridproxymodel.h"
 #include "gridview.h"
 #include "librarydatabase.h"
 #include "regrasleiaute.h"
@@ -11,6 +12,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -142,8 +145,95 @@ TEST_P(IntegracaoScreen, ChangingCompanyAdaptsPagesButKeepsTheCaption) {
     EXPECT_TRUE(tabVisible(screen->pgPedidos, screen->tabRoteirizados));
     EXPECT_TRUE(tabVisible(screen->pgPrincipal, screen->tbCargaInicial));
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Integração Pedidos Roteirizador"));
-    // The lists are not searched again.
-    EXPECT_FALSE(screen->Q_Pedidos->isOpen());
+}
+
+// A list on screen always belongs to the chosen company: the orders ticked for company 1 do not stay
+// ticked under company 5, whose layout and folder a remittance would use.
+TEST_P(IntegracaoScreen, ChangingCompanySearchesTheCurrentListAndClosesTheOthers) {
+    auto screen = openScreen(1);
+    screen->pgPedidos->setCurrentWidget(screen->tabPedidoEnviado);
+    screen->B_LocalizarClick();
+    screen->pgPedidos->setCurrentWidget(screen->tabPedidoPendente);
+    screen->B_LocalizarClick();
+    ASSERT_EQ(screen->Q_Pedidos->rowCount(), 4);
+    screen->findChild<QToolButton*>(QStringLiteral("b_SelecionarTodos"))->click();
+    ASSERT_TRUE(screen->Q_PedidosEnviados->isOpen());
+
+    screen->cmbEmpresa->setCurrentIndex(screen->cmbEmpresa->findData(5));
+    screen->cmbEmpresaCloseUp();
+    EXPECT_TRUE(screen->Q_Pedidos->isOpen());
+    EXPECT_EQ(screen->Q_Pedidos->rowCount(), 0);
+    EXPECT_FALSE(screen->Q_PedidosEnviados->isOpen());
+    EXPECT_FALSE(screen->Q_PedidosInconsistentes->isOpen());
+    EXPECT_TRUE(screen->qryRetorno->isOpen());
+
+    screen->cmbEmpresa->setCurrentIndex(screen->cmbEmpresa->findData(1));
+    screen->cmbEmpresaCloseUp();
+    ASSERT_EQ(screen->Q_Pedidos->rowCount(), 4);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_FALSE(screen->Q_Pedidos->isMarked(row));
+}
+
+// The operator lands on the pending list, never on the re-send list by accident.
+TEST_P(IntegracaoScreen, PagesComeBackToThePendingList) {
+    auto screen = openScreen(5);
+    screen->show();
+    screen->pgPedidos->setCurrentWidget(screen->tabRoteirizados);
+    screen->cmbEmpresa->setCurrentIndex(screen->cmbEmpresa->findData(1));
+    screen->cmbEmpresaCloseUp();
+    EXPECT_EQ(screen->pgPedidos->currentWidget(), screen->tabPedidoPendente);
+
+    screen->cmbEmpresa->setCurrentIndex(screen->cmbEmpresa->findData(5));
+    screen->cmbEmpresaCloseUp();
+    screen->pgPedidos->setCurrentWidget(screen->tabPedidoEnviado);
+    screen->pgPrincipal->setCurrentWidget(screen->tbCargaInicial);
+    screen->pgPrincipal->setCurrentWidget(screen->tabPedidos);
+    EXPECT_EQ(screen->pgPedidos->currentWidget(), screen->tabPedidoPendente);
+}
+
+// A new search keeps the widths and the order the operator gave the columns.
+TEST_P(IntegracaoScreen, SearchingAgainKeepsTheOperatorsColumns) {
+    auto screen = openScreen(1);
+    screen->B_LocalizarClick();
+    GridView* grid = screen->cxGridPendentesDBTV;
+    QHeaderView* header = grid->horizontalHeader();
+    const int pedido = screen->Q_Pedidos->columnIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
+    const int bairro = screen->Q_Pedidos->columnIndex(QStringLiteral("BAIRRO"));
+    header->resizeSection(bairro, 333);
+    header->moveSection(header->visualIndex(bairro), 1);
+    const QList<int> before = grid->visibleColumns();
+
+    screen->B_LocalizarClick();
+    EXPECT_EQ(header->sectionSize(bairro), 333);
+    EXPECT_EQ(grid->visibleColumns(), before);
+    EXPECT_EQ(grid->visibleColumns().value(1), bairro);
+    EXPECT_NE(header->sectionSize(pedido), 333);
+}
+
+// Numbers line up at the right; a file path keeps its file name in view.
+TEST_P(IntegracaoScreen, NumbersAlignRightAndPathsKeepTheirFileName) {
+    auto screen = openScreen(1);
+    screen->B_LocalizarClick();
+    const GridProxyModel& proxy = screen->cxGridPendentesDBTV->proxy();
+    const auto alignment = [&](const char* field) {
+        const int column = screen->Q_Pedidos->columnIndex(QString::fromLatin1(field));
+        return proxy.index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+               Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(alignment("TOTAL_PESO"), Qt::AlignRight);
+    EXPECT_EQ(alignment("SEQUENCIAL_PEDIDO"), Qt::AlignRight);
+    EXPECT_EQ(alignment("BAIRRO"), Qt::AlignLeft);
+
+    GridView* enviados = screen->cxGridEnviadosDBTV;
+    screen->pgPedidos->setCurrentWidget(screen->tabPedidoEnviado);
+    screen->B_LocalizarClick();
+    const int arquivo = screen->Q_PedidosEnviados->columnIndex(QStringLiteral("NOME_ARQUIVO"));
+    ASSERT_GE(arquivo, 0);
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(enviados->itemDelegateForColumn(arquivo));
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(enviados->itemDelegateForColumn(
+                  screen->Q_PedidosEnviados->columnIndex(QStringLiteral("RAZAO_SOCIAL"))),
+              nullptr);
 }
 
 TEST_P(IntegracaoScreen, InvertingAFilteredGridFlipsOnlyTheRowsItShows) {

@@ -8,9 +8,27 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// A path too long for its cell is cut at the left, so the file name stays in view.
+class PathDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideLeft;
+    }
+};
+
+} // namespace
 
 GridView::GridView(QWidget* parent)
-    : QTableView(parent), m_proxy(new GridProxyModel(this)), m_memoDelegate(new GridMemoDelegate(this)) {
+    : QTableView(parent), m_proxy(new GridProxyModel(this)), m_memoDelegate(new GridMemoDelegate(this)),
+      m_pathDelegate(new PathDelegate(this)) {
     applyGridStyle(*this);
     // The Enter key leaves the library's grids for the next control.
     setProperty("zorvaGrid", true);
@@ -31,7 +49,11 @@ GridView::GridView(QWidget* parent)
                 editColumnFilter(column);
         });
     });
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, &GridView::applyColumns);
+    connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &GridView::rememberLayout);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumns();
+        restoreLayout();
+    });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_rows && current.isValid())
@@ -89,8 +111,40 @@ void GridView::applyColumns() {
             setColumnWidth(logical, column.width);
         if (column.memo)
             setItemDelegateForColumn(logical, m_memoDelegate);
+        else if (column.path)
+            setItemDelegateForColumn(logical, m_pathDelegate);
     }
     m_rows->setEditableColumns(editable);
+}
+
+void GridView::rememberLayout() {
+    // Rows read again pass through a closed state: the layout waits there for the new rows.
+    if (!m_rows || !m_rows->isOpen())
+        return;
+    m_layout.clear();
+    const QHeaderView* header = horizontalHeader();
+    const QStringList names = m_rows->columnNames();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical >= 0 && logical < names.size())
+            m_layout.append({names.at(logical), header->sectionSize(logical)});
+    }
+}
+
+void GridView::restoreLayout() {
+    if (!m_rows || !m_rows->isOpen())
+        return;
+    QHeaderView* header = horizontalHeader();
+    int position = 0;
+    for (const auto& [field, width] : std::as_const(m_layout)) {
+        const int logical = m_rows->columnIndex(field);
+        if (logical < 0)
+            continue;
+        header->moveSection(header->visualIndex(logical), position++);
+        if (width > 0)
+            header->resizeSection(logical, width);
+    }
+    m_layout.clear();
 }
 
 void GridView::followRowsCurrentRow(int row) {

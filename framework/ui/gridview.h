@@ -7,6 +7,7 @@
 
 class GridProxyModel;
 class GridMemoDelegate;
+class QStyledItemDelegate;
 
 // A data grid over a row cache: the columns it defines, in their order, the grid style, sorting by a
 // header click, the operator's filter per column (header context menu), the current row kept in step
@@ -35,6 +36,9 @@ public:
 
 private:
     void applyColumns();
+    // The widths and order the operator gave the columns, kept over a new reading of the rows.
+    void rememberLayout();
+    void restoreLayout();
     QList<int> visibleRowNumbers() const;
     void editColumnFilter(int column);
     void followRowsCurrentRow(int row);
@@ -42,5 +46,8 @@ private:
     RowCacheModel* m_rows = nullptr;
     GridProxyModel* m_proxy;
     GridMemoDelegate* m_memoDelegate;
+    QStyledItemDelegate* m_pathDelegate;
     QList<GridColumn> m_columns;
+    // Field names in display order, with their widths, while the rows are read again.
+    QList<std::pair<QString, int>> m_layout;
 };

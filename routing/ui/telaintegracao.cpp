@@ -154,6 +154,11 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     tbCargaInicial->setObjectName(QStringLiteral("tbCargaInicial"));
     pgPrincipal->addTab(tbCargaInicial, QStringLiteral("Carga Inicial"));
     body()->addWidget(pgPrincipal, 1);
+    // Coming back to the orders starts on the pending ones.
+    connect(pgPrincipal, &QTabWidget::currentChanged, this, [this] {
+        if (pgPrincipal->currentWidget() == tabPedidos)
+            pgPedidos->setCurrentWidget(tabPedidoPendente);
+    });
 
     buildFilterPanel(tabPedidos);
     buildOrderPages();
@@ -261,7 +266,9 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     QList<GridColumn> enviados = {selecao()};
     enviados += colunasPedido(false, false);
     enviados += colunasCliente(QStringLiteral("Cliente"), true);
-    enviados << coluna(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo"), 260);
+    GridColumn arquivo = coluna(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo"), 260);
+    arquivo.path = true;
+    enviados << arquivo;
     cxGridEnviadosDBTV->setColumns(enviados);
     cxGridEnviadosDBTV->setRowTextColour(vermelhoQuando({QStringLiteral("C"), QStringLiteral("R")}));
     tabPedidoEnviado = addOrderPage(
@@ -389,6 +396,9 @@ void TF_IntegracaoPedidosRoteirizacao::openParameters() {
 
 void TF_IntegracaoPedidosRoteirizacao::adaptToParameters() {
     const int layout = layoutExportacao();
+    // A hidden current page would hand the operator the next one, the re-send list.
+    if (!layout::showsReturns(layout) && pgPedidos->currentWidget() == tabRoteirizados)
+        pgPedidos->setCurrentWidget(tabPedidoPendente);
     B_ProcessarRetorno->setVisible(layout::showsReturns(layout));
     pgPedidos->setTabVisible(pgPedidos->indexOf(tabRoteirizados), layout::showsReturns(layout));
     pgPrincipal->setTabVisible(pgPrincipal->indexOf(tbCargaInicial), layout::showsInitialLoad(layout));
@@ -410,6 +420,11 @@ void TF_IntegracaoPedidosRoteirizacao::adaptCaptionToLayout() {
 
 void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp() {
     openParameters();
+    // No list may stay on screen with another company's orders (ticked ones would be sent with this
+    // company's layout and folder): the lists of the other pages are closed, the current one searched.
+    for (RowCacheModel* list : {Q_Pedidos, Q_PedidosInconsistentes, Q_PedidosEnviados, qryRetorno})
+        list->close();
+    B_LocalizarClick();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::openList(RowCacheModel* list) {
