@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "griddisplay.h"
+#include "gridprint.h"
 #include "gridproxymodel.h"
 #include "gridstyle.h"
 #include "gridtestorders.h"
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -332,4 +335,32 @@ TEST_P(Grid, ItsOwnTextsGoThroughTheTranslationTable) {
     file.close();
     module().cxLocalizer.loadFrom(path);
     EXPECT_EQ(placeholder(), QStringLiteral("Filtrar por Pedido"));
+}
+
+// The printed grid: the heading on every page, ruled cells with the shown texts, numbered pages.
+TEST_P(Grid, PrintsTheHeadingTheRowsAndNumberedPages) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("grid.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    printGrid(*m_grid, printer,
+              {QStringLiteral("Integração Roteirização - Inconsistentes"), QStringLiteral("01 - ALFA LTDA"),
+               QStringLiteral("01/12/2026 a 15/12/2026")});
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    pdftotext.waitForFinished();
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(text.contains(QStringLiteral("Integração Roteirização - Inconsistentes")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Empresa: 01 - ALFA LTDA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Período: 01/12/2026 a 15/12/2026"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1.234,50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Observação"))) << text.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "gridprint.h"
 #include "gridview.h"
 #include "handlerguard.h"
+#include "librarysettings.h"
 #include "listaspedidos.h"
 #include "pedidospendentes.h"
 #include "progresspanel.h"
@@ -18,6 +19,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -202,6 +204,14 @@ void TF_IntegracaoPedidosRoteirizacao::buildFilterPanel(QWidget* page) {
     layout->addWidget(pgPedidos, 1);
 }
 
+// The pictures come with Qt's style, so no font has to draw them.
+QToolButton* TF_IntegracaoPedidosRoteirizacao::addPageButton(const QString& name, QStyle::StandardPixmap icon,
+                                                             const QString& hint) {
+    QToolButton* button = addPageButton(name, QString(), hint);
+    button->setIcon(style()->standardIcon(icon));
+    return button;
+}
+
 QToolButton* TF_IntegracaoPedidosRoteirizacao::addPageButton(const QString& name, const QString& caption,
                                                              const QString& hint) {
     auto* button = new QToolButton;
@@ -283,11 +293,11 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     cxGridRotaDBTableView1->setColumns(
         {coluna(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), QStringLiteral("Código"), 80),
          coluna(QStringLiteral("DATA_IMPORTACAO"), QStringLiteral("Data Importação"), 130), inconsistencias});
-    auto* detalhes = addPageButton(QStringLiteral("btnDetalhesRota"), QStringLiteral("🔍"),
+    auto* detalhes = addPageButton(QStringLiteral("btnDetalhesRota"), QStyle::SP_FileDialogContentsView,
                                    QStringLiteral("Visualizar Detalhes"));
     auto* excluir =
-        addPageButton(QStringLiteral("btnExcluirRota"), QStringLiteral("✘"), QStringLiteral("Excluir Rota"));
-    auto* visualizar = addPageButton(QStringLiteral("btnVisualizarArq"), QStringLiteral("📄"),
+        addPageButton(QStringLiteral("btnExcluirRota"), QStyle::SP_TrashIcon, QStringLiteral("Excluir Rota"));
+    auto* visualizar = addPageButton(QStringLiteral("btnVisualizarArq"), QStyle::SP_FileIcon,
                                      QStringLiteral("Visualizar Arquivo de Retorno"));
     tabRoteirizados = addOrderPage(QStringLiteral("tabRoteirizados"), QStringLiteral("Roteirizados"),
                                    cxGridRotaDBTableView1, {detalhes, excluir, visualizar});
@@ -299,12 +309,14 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
 QList<QToolButton*> TF_IntegracaoPedidosRoteirizacao::selectionButtons(GridView* grid, const QString& suffix,
                                                                        const QString& exportName) {
     QList<QToolButton*> buttons;
-    for (const auto& [name, caption, hint, change] :
-         {std::tuple{"b_SelecionarTodos", "✔", "Selecionar Todos", RowCacheModel::MarkChange::Mark},
-          std::tuple{"b_DesmarcarTodos", "✘", "Desmarcar Todos", RowCacheModel::MarkChange::Unmark},
-          std::tuple{"b_InverterSelecao", "⇄", "Inverter Seleção", RowCacheModel::MarkChange::Invert}}) {
-        auto* button = addPageButton(QString::fromUtf8(name) + suffix, QString::fromUtf8(caption),
-                                     QString::fromUtf8(hint));
+    for (const auto& [name, icon, hint, change] :
+         {std::tuple{"b_SelecionarTodos", QStyle::SP_DialogApplyButton, "Selecionar Todos",
+                     RowCacheModel::MarkChange::Mark},
+          std::tuple{"b_DesmarcarTodos", QStyle::SP_DialogCancelButton, "Desmarcar Todos",
+                     RowCacheModel::MarkChange::Unmark},
+          std::tuple{"b_InverterSelecao", QStyle::SP_BrowserReload, "Inverter Seleção",
+                     RowCacheModel::MarkChange::Invert}}) {
+        auto* button = addPageButton(QString::fromUtf8(name) + suffix, icon, QString::fromUtf8(hint));
         connect(button, &QToolButton::clicked, this,
                 [grid, change] { guarded([&] { grid->markVisibleRows(change); }); });
         buttons << button;
@@ -460,5 +472,12 @@ void TF_IntegracaoPedidosRoteirizacao::printInconsistentes() {
             QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
         return;
     }
-    previewGrid(*cxGridInconsistentesDBTV);
+    previewGrid(*cxGridInconsistentesDBTV, cabecalhoInconsistentes());
+}
+
+CabecalhoImpressao TF_IntegracaoPedidosRoteirizacao::cabecalhoInconsistentes() const {
+    const QString formato = librarySettings().shortDateFormat;
+    return {windowTitle() + QStringLiteral(" - Inconsistentes"), cmbEmpresa->currentText().trimmed(),
+            edtDataInicial->date().toString(formato) + QStringLiteral(" a ") +
+                edtDataFinal->date().toString(formato)};
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "gridprint.h"
 #include "singleform.h"
 
 #include <QDate>
+#include <QStyle>
 #include <functional>
 #include <memory>
 
@@ -84,6 +86,7 @@ private:
     QWidget* addOrderPage(const QString& name, const QString& caption, GridView* grid,
                           QList<QToolButton*> buttons);
     QToolButton* addPageButton(const QString& name, const QString& caption, const QString& hint);
+    QToolButton* addPageButton(const QString& name, QStyle::StandardPixmap icon, const QString& hint);
     QList<QToolButton*> selectionButtons(GridView* grid, const QString& suffix, const QString& exportName);
     void openParameters();
     void adaptToParameters();
@@ -91,6 +94,8 @@ private:
     void openList(RowCacheModel* list);
     void exportGrid(GridView* grid);
     void printInconsistentes();
+    // The heading of the printed inconsistent list: the screen and the list, the company, the period.
+    CabecalhoImpressao cabecalhoInconsistentes() const;
     // Opens (or reads again) the routed list of the company and period.
     void abreRetornos();
     // A column of the open parameter row; null when the company has none.
