@@ -31,27 +31,9 @@ void abreArquivoRetorno(QFile& arquivo) {
                         .arg(arquivo.fileName(), arquivo.errorString()));
 }
 
-ImportacaoArquivoRetorno::ImportacaoArquivoRetorno(TDatabase& database, Dialogs& dialogos,
-                                                   RowCacheModel& parametros)
-    : idTipoDespesaPedagio(0), m_database(database), m_dialogos(dialogos), m_parametros(parametros),
-      m_inconsistencias(std::make_unique<RowCacheModel>(database)) {
-    m_inconsistencias->setObjectName(QStringLiteral("qryInconsistencias"));
-    m_inconsistencias->setSql(
-        ImportacaoRotas::sqlInconsistencias(ImportacaoRotas::DestinoInconsistencias::Lista));
-}
-
-ImportacaoArquivoRetorno::~ImportacaoArquivoRetorno() = default;
-
-QVariant ImportacaoArquivoRetorno::fretePadrao() const {
-    if (!m_parametros.isOpen() || m_parametros.rowCount() == 0)
-        return {};
-    return m_parametros.value(std::max(m_parametros.currentRow(), 0), QStringLiteral("FRETE_PADRAO"));
-}
-
 qint64 ImportacaoArquivoRetorno::importa(Roteirizador roteirizador, const QString& caminho, int codigoEmpresa,
                                          const LeituraRotas& leRotas) {
-    ImportacaoRotas importacao(m_database, roteirizador, *m_inconsistencias,
-                               ImportacaoRotas::DestinoInconsistencias::Lista);
+    ImportacaoRotas importacao(database(), roteirizador, qryInconsistencias(), destino());
     QString erro;
     try {
         LimpaClausulaIn(ChaveClausulaIn::InconsistenciasImportacao);
@@ -61,8 +43,8 @@ qint64 ImportacaoArquivoRetorno::importa(Roteirizador roteirizador, const QStrin
             const SeparadorDecimal pontoDecimal(u'.');
             QFile arquivo(caminho);
             abreArquivoRetorno(arquivo);
-            m_inconsistencias->open();
-            Transacao transacao(m_database);
+            qryInconsistencias().open();
+            Transacao transacao(database());
             importacao.gravaRetorno(codigoEmpresa, QFileInfo(caminho).fileName(), fretePadrao());
             recusa = leRotas(importacao, arquivo);
             if (importacao.falhas() > 0) {
@@ -72,20 +54,20 @@ qint64 ImportacaoArquivoRetorno::importa(Roteirizador roteirizador, const QStrin
             }
         }
         if (importacao.falhas() > 0) {
-            m_dialogos.message(recusa.value_or(mensagensImportacao::inconsistencias), Dialogs::Icon::Error,
+            dialogos().message(recusa.value_or(mensagensImportacao::inconsistencias), Dialogs::Icon::Error,
                                Dialogs::Buttons::Ok);
             return recusa ? -1 : 0;
         }
         importacao.armazenaArquivo(conteudoDoArquivo(caminho));
         importacao.AjustaOrdemPedidos();
-        m_dialogos.message(mensagensImportacao::sucesso, Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        dialogos().message(mensagensImportacao::sucesso, Dialogs::Icon::Information, Dialogs::Buttons::Ok);
         return importacao.idRetorno();
     } catch (const CabecalhoRecusado& recusado) {
-        m_dialogos.message(recusado.message(), Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        dialogos().message(recusado.message(), Dialogs::Icon::Information, Dialogs::Buttons::Ok);
         erro = QString::fromUtf8(Abort().what());
     } catch (const std::exception& falha) {
         erro = errorText(falha);
     }
-    m_dialogos.message(mensagensImportacao::falha + erro, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+    dialogos().message(mensagensImportacao::falha + erro, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
     return -1;
 }

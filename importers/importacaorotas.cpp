@@ -225,11 +225,22 @@ std::optional<QString> ImportacaoRotas::pedidoCancelado(const SituacaoPedido& si
 }
 
 void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const QVariant& ordemCarregamento,
-                                    const QVariantMap& colunasPedido) {
-    SqlQuery& linha = comando(QStringLiteral(
-        "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
-        "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO) "
-        "VALUES (:ID, :RETORNO, :EMPRESA, :PLACA, :ORDEM, :PEDIDO)"));
+                                    const QVariantMap& colunasPedido,
+                                    const QVariantMap& colunasRetornoPedido) {
+    QString nomesRetorno;
+    QString valoresRetorno;
+    for (auto coluna = colunasRetornoPedido.cbegin(); coluna != colunasRetornoPedido.cend(); ++coluna) {
+        nomesRetorno += QStringLiteral(", ") + coluna.key();
+        valoresRetorno += QStringLiteral(", :") + coluna.key();
+    }
+    SqlQuery& linha = comando(
+        QStringLiteral(
+            "INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, "
+            "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO%1) "
+            "VALUES (:ID, :RETORNO, :EMPRESA, :PLACA, :ORDEM, :PEDIDO%2)")
+            .arg(nomesRetorno, valoresRetorno));
+    for (auto coluna = colunasRetornoPedido.cbegin(); coluna != colunasRetornoPedido.cend(); ++coluna)
+        linha.bind(coluna.key(), coluna.value());
     linha.bind(QStringLiteral("ID"),
                ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO")));
     linha.bind(QStringLiteral("RETORNO"), m_idRetorno);
@@ -261,6 +272,13 @@ void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const Q
 
     if (usaListaDaRota(m_roteirizador))
         m_clausulaIn->insere(ChaveClausulaIn::PedidosDaRota, pedido);
+}
+
+void ImportacaoRotas::excluiRomaneioAtual() {
+    SqlQuery& exclusao =
+        comando(QStringLiteral("DELETE FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO"));
+    exclusao.bind(QStringLiteral("ROMANEIO"), m_romaneio);
+    exclusao.exec();
 }
 
 qint64 ImportacaoRotas::codigoVeiculo(const QString& placa, qint64 romaneio, int) {

@@ -58,9 +58,12 @@ public:
     bool pedidoAceito(const QString& placa, qint64 pedido);
 
     // Links an accepted order to the route's manifest: its return-order row and the order's manifest
-    // columns, plus the router's own order columns (ORDEM_CARREGAMENTO, ROTA_MONITORAMENTO_*).
+    // columns, plus the router's own columns of the order (ORDEM_CARREGAMENTO, ROTA_MONITORAMENTO_*) and
+    // of the return-order row (CODIGO_ROTA_VISILOG).
     void vinculaPedido(qint64 pedido, const QString& placa, const QVariant& ordemCarregamento,
-                       const QVariantMap& colunasPedido = {});
+                       const QVariantMap& colunasPedido = {}, const QVariantMap& colunasRetornoPedido = {});
+    // Takes back the manifest row of the route started last (a route none of whose orders was linked).
+    void excluiRomaneioAtual();
 
     // The vehicle code of an active vehicle with this plate; 0, with "Veículo não cadastrado." recorded
     // for the manifest, when there is none.

@@ -1,7 +1,7 @@
 #include "importacaotest.h"
 
 #include "database.h"
-#include "importacaoarquivo.h"
+#include "importacaoretorno.h"
 #include "librarysettings.h"
 
 #include <QFile>
@@ -100,7 +100,7 @@ QString ImportacaoTest::tabelas() {
     return texto;
 }
 
-QStringList ImportacaoTest::inconsistencias(const ImportacaoArquivoRetorno& importacao) {
+QStringList ImportacaoTest::inconsistencias(const ImportacaoRetorno& importacao) {
     QStringList rows;
     const RowCacheModel& lista = importacao.qryInconsistencias();
     for (int row = 0; row < lista.rowCount(); ++row) {

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class ImportacaoArquivoRetorno;
+class ImportacaoRetorno;
 
 // A small host database for the route imports. Company 1 (FRETE_PADRAO "3", trip category 5) owns the
 // orders 101 to 106 ("A"), 150 ("C"), 151 ("R") and 160 (already on manifest 900); 201 belongs to
@@ -31,7 +31,7 @@ protected:
     // The rows of a query as "value|value|..." lines.
     QStringList linhas(const QString& sql);
     // The import's inconsistency list as "order|plate|message" lines, in the list's order.
-    static QStringList inconsistencias(const ImportacaoArquivoRetorno& importacao);
+    static QStringList inconsistencias(const ImportacaoRetorno& importacao);
     // Draws the next value of a sequence (and so moves it on).
     qint64 proximoValor(const QString& sequencia);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importacaoarquivo.h"
+#include "importacaoretorno.h"
 #include "singleform.h"
 
 #include <QVariant>
@@ -28,7 +28,7 @@ public:
     ~TF_ImportacaoRotas() override;
 
 protected:
-    TF_ImportacaoRotas(const QString& caption, std::unique_ptr<ImportacaoArquivoRetorno> importacao,
+    TF_ImportacaoRotas(const QString& caption, std::unique_ptr<ImportacaoRetorno> importacao,
                        QWidget* owner);
 
     // The import, with the screen's values handed over.
@@ -38,5 +38,5 @@ protected:
     }
 
 private:
-    std::unique_ptr<ImportacaoArquivoRetorno> m_importacao;
+    std::unique_ptr<ImportacaoRetorno> m_importacao;
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One route of the Visilog route list, as the import reads it.
+struct PedidoRotaVisilog {
+    qint64 pedido = 0;
+    // The order's place in the route's delivery sequence, and the loading order that follows from it.
+    qint64 sequencia = 0;
+    int ordemCarregamento = 0;
+    // PED_ROTA as text; empty when the member is missing (it is needed only for an order that is linked).
+    QString codigoRota;
+    bool temCodigoRota = false;
+};
+
+struct RotaVisilog {
+    // Empty for an empty or null plate.
+    QString placa;
+    // ROT_CODROTA as text, for the message of a route without plate; empty when missing.
+    QString codigoRota;
+    bool temCodigoRota = false;
+    QList<PedidoRotaVisilog> pedidos;
+};
+
+// Reads the route list the route service returned: a JSON array of routes with their orders. Raises Error
+// naming the route and the order for anything it cannot read: text that is not JSON (with its first 200
+// characters), a list that is not an array, a route that is not an object or has no ROT_PLACA, an order
+// list that is not an array, an order without PED_DOC or PED_ROTA_SEQ or whose number is not a whole
+// number. The loading order of an order is the number of orders of its route minus the rank of its
+// PED_ROTA_SEQ plus 1: the last stop loads first, also when the sequence has gaps.
+QList<RotaVisilog> leRotasVisilog(const QString& texto);
