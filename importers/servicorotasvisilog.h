@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The account of the company at the Visilog route service: the user and password of its parameters
+// (USUARIO_WS_VISILOG, SENHA_WS_VISILOG).
+struct AcessoVisilog {
+    QString usuario;
+    QString senha;
+};
+
+// The route list of a period from the Visilog route service (its getRotasPer operation), with the dates
+// as the screen shows them. A reply that starts with "T" loses its first two characters. The endpoint
+// address, the service namespace, the account number and location code and the time-out (30 s by default)
+// are deployment settings: ZORVA_VISILOG_URL, ZORVA_VISILOG_NAMESPACE, ZORVA_VISILOG_CONTA,
+// ZORVA_VISILOG_LOCAL, ZORVA_VISILOG_TIMEOUT_MS. A network failure, a SOAP fault, a reply that is not
+// well-formed XML or has no result raise Error with the reason; the request itself (it holds the password)
+// is never written anywhere.
+QString buscaRotasVisilog(const AcessoVisilog& acesso, const QString& dataInicial, const QString& dataFinal);
+
+// The service path under the endpoint address.
+inline const QString caminhoServicoVisilog =
+    QStringLiteral("/Visilog_Rotas_PR_G/Service/VisiLog_Rotas_PRO_WS.asmx");

@@ -1,0 +1,86 @@
+#include "errors.h"
+#include "servicorotas.h"
+#include "servicorotasvisilog.h"
+#include "testhelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The route service's settings point at a fake service for the test's life.
+class ServicoRotas : public testing::Test {
+protected:
+    void SetUp() override {
+        m_servico.start();
+        qputenv("ZORVA_VISILOG_URL", QByteArray::fromStdString(m_servico.baseUrl()));
+        qputenv("ZORVA_VISILOG_CONTA", "4321");
+        qputenv("ZORVA_VISILOG_LOCAL", "SPO");
+        qputenv("ZORVA_VISILOG_TIMEOUT_MS", "400");
+    }
+    void TearDown() override {
+        for (const char* name :
+             {"ZORVA_VISILOG_URL", "ZORVA_VISILOG_CONTA", "ZORVA_VISILOG_LOCAL", "ZORVA_VISILOG_TIMEOUT_MS"})
+            qunsetenv(name);
+        m_servico.stop();
+    }
+    QString busca(const QString& senha = QStringLiteral("segredo")) {
+        return buscaRotasVisilog({.usuario = QStringLiteral("operador"), .senha = senha},
+                                 QStringLiteral("01/12/2026"), QStringLiteral("15/12/2026"));
+    }
+
+    ServicoRotasVisilog m_servico;
+};
+
+} // namespace
+
+// The call as the service expects it; a password with quotes and markup stays inside its value.
+TEST_F(ServicoRotas, AsksForThePeriodWithTheAccountAsOneJsonObject) {
+    m_servico.responde({.resultado = QStringLiteral(R"([{"ROT_PLACA":"ABC1234"}])")});
+    EXPECT_EQ(busca(QStringLiteral(R"(a"b\c<d&e)")), QStringLiteral(R"([{"ROT_PLACA":"ABC1234"}])"));
+    ASSERT_EQ(m_servico.chamadas().size(), 1);
+    const ChamadaRotas chamada = m_servico.chamadas().first();
+    EXPECT_EQ(chamada.soapAction, QStringLiteral("\"http://tempuri.org/getRotasPer\""));
+    EXPECT_EQ(
+        chamada.seacAut,
+        QStringLiteral(
+            R"([{"AUT_CONTA":4321,"AUT_LOCAL":"SPO","AUT_SENHA":"a\"b\\c<d&e","AUT_USUARIO":"operador"}])"));
+    EXPECT_EQ(chamada.dataInicial, QStringLiteral("01/12/2026"));
+    EXPECT_EQ(chamada.dataFinal, QStringLiteral("15/12/2026"));
+    EXPECT_TRUE(chamada.lote.isEmpty() && chamada.status.isEmpty() && chamada.codRota.isEmpty());
+}
+
+TEST_F(ServicoRotas, AReplyStartingWithTLosesItsFirstTwoCharacters) {
+    const struct {
+        const char* resultado;
+        const char* lista;
+    } cases[] = {{"[]", "[]"}, {"T?[]", "[]"}, {"Timeout", "meout"}, {"[{\"T\":1}]", "[{\"T\":1}]"}};
+    for (const auto& c : cases) {
+        m_servico.responde({.resultado = QString::fromUtf8(c.resultado)});
+        EXPECT_EQ(busca(), QString::fromUtf8(c.lista)) << c.resultado;
+    }
+}
+
+// Every way the call can fail raises with the reason, and the password shows in none of them.
+TEST_F(ServicoRotas, FailuresRaiseWithTheirReason) {
+    const struct {
+        RespostaRotas resposta;
+        const char* inicio;
+    } cases[] = {
+        {{.falha = QStringLiteral("Conta bloqueada")},
+         "O serviço de rotas recusou a consulta: Conta bloqueada"},
+        {{.corpoBruto = QStringLiteral("<html><body>Erro <b>interno</body></html>"), .status = 503},
+         "A resposta do serviço de rotas não é XML válido"},
+        {{.corpoBruto = QStringLiteral("<ok/>")}, "A resposta do serviço de rotas não traz o resultado"},
+        {{.demora = std::chrono::seconds(3)}, "Tempo limite de 400 ms esgotado"},
+    };
+    for (const auto& c : cases) {
+        m_servico.responde(c.resposta);
+        const QString erro = errorText([&] { busca(); });
+        EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.inicio))) << erro.toStdString();
+        EXPECT_FALSE(erro.contains(QStringLiteral("segredo"))) << erro.toStdString();
+    }
+    qunsetenv("ZORVA_VISILOG_CONTA");
+    EXPECT_EQ(
+        errorText([&] { busca(); }),
+        QStringLiteral("A conta do serviço de rotas Visilog não está configurada (ZORVA_VISILOG_CONTA)."));
+}
