@@ -9,8 +9,8 @@
 #include <QHeaderView>
 #include <QToolButton>
 
-TF_ImportacaoRotas::TF_ImportacaoRotas(const QString& caption,
-                                       std::unique_ptr<ImportacaoRetorno> importacao, QWidget* owner)
+TF_ImportacaoRotas::TF_ImportacaoRotas(const QString& caption, std::unique_ptr<ImportacaoRetorno> importacao,
+                                       QWidget* owner)
     : TF_Single_Form5(owner), idTipoDespesaPedagio(0), m_importacao(std::move(importacao)) {
     setWindowTitle(caption);
     resize(760, 420);

@@ -28,8 +28,7 @@ public:
     ~TF_ImportacaoRotas() override;
 
 protected:
-    TF_ImportacaoRotas(const QString& caption, std::unique_ptr<ImportacaoRetorno> importacao,
-                       QWidget* owner);
+    TF_ImportacaoRotas(const QString& caption, std::unique_ptr<ImportacaoRetorno> importacao, QWidget* owner);
 
     // The import, with the screen's values handed over.
     template <class Importacao> Importacao& importacao() {

@@ -1,13 +1,17 @@
 #include "telaintegracao.h"
 
 #include "dialogs.h"
+#include "importacaovisilog.h"
 #include "regrasleiaute.h"
 #include "roteirizador.h"
 #include "rowcachemodel.h"
+#include "servicorotasvisilog.h"
 #include "telaimportacaopathfind.h"
 #include "telaimportacaoroadnet.h"
+#include "telaimportacaovisilog.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <functional>
 #include <memory>
 
@@ -32,17 +36,25 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
             cmbEmpresa->setFocus();
         return;
     }
-    // The route service (Visilog) and the trip monitoring platform (Ravex) bring their routes by other means.
     const std::optional<Roteirizador> roteirizador = roteirizadorDoLeiaute(layout);
-    if (roteirizador != Roteirizador::PathFind && roteirizador != Roteirizador::Roadnet)
-        return;
-    const QString caminho = arquivoDeRetorno();
-    if (caminho.isEmpty())
+    // The trip monitoring platform brings its routes through the monitoring form.
+    if (roteirizador == Roteirizador::Ravex)
         return;
 
     std::unique_ptr<TF_ImportacaoRotas> importador;
     std::function<qint64()> importa;
-    if (roteirizador == Roteirizador::PathFind) {
+    if (roteirizador == Roteirizador::Visilog) {
+        auto* visilog = new TF_ImportacaoVisilogRotas(*Q_Parametros, this);
+        importador.reset(visilog);
+        const QString rotas = buscaRotasVisilog();
+        if (rotas.trimmed() == QLatin1String("[]")) {
+            showWarning(semRotasVisilog);
+            return;
+        }
+        importa = [=] { return visilog->processaRetorno(rotas, empresa); };
+    } else if (const QString caminho = arquivoDeRetorno(); caminho.isEmpty()) {
+        return;
+    } else if (roteirizador == Roteirizador::PathFind) {
         auto* pathFind = new TF_ImportacaoPathFindRotas(*Q_Parametros, this);
         importador.reset(pathFind);
         const bool monitoramento =
@@ -63,4 +75,10 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     if (resultado == 0)
         showModal(*importador);
     abreRetornos();
+}
+
+QString TF_IntegracaoPedidosRoteirizacao::buscaRotasVisilog() const {
+    return ::buscaRotasVisilog({.usuario = parametro(QStringLiteral("USUARIO_WS_VISILOG")).toString(),
+                                .senha = parametro(QStringLiteral("SENHA_WS_VISILOG")).toString()},
+                               edtDataInicial->text(), edtDataFinal->text());
 }

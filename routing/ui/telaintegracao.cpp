@@ -12,6 +12,7 @@
 #include "progresspanel.h"
 #include "regrasleiaute.h"
 #include "roteirizador.h"
+#include "roteirizadosdetalhes.h"
 #include "rowcachemodel.h"
 #include "sessionservices.h"
 
@@ -293,14 +294,24 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     cxGridRotaDBTableView1->setColumns(
         {coluna(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), QStringLiteral("Código"), 80),
          coluna(QStringLiteral("DATA_IMPORTACAO"), QStringLiteral("Data Importação"), 130), inconsistencias});
-    auto* detalhes = addPageButton(QStringLiteral("btnDetalhesRota"), QStyle::SP_FileDialogContentsView,
-                                   QStringLiteral("Visualizar Detalhes"));
-    auto* excluir =
+    btnDetalhesRota = addPageButton(QStringLiteral("btnDetalhesRota"), QStyle::SP_FileDialogContentsView,
+                                    QStringLiteral("Visualizar Detalhes"));
+    btnExcluirRota =
         addPageButton(QStringLiteral("btnExcluirRota"), QStyle::SP_TrashIcon, QStringLiteral("Excluir Rota"));
-    auto* visualizar = addPageButton(QStringLiteral("btnVisualizarArq"), QStyle::SP_FileIcon,
+    btnVisualizarArq = addPageButton(QStringLiteral("btnVisualizarArq"), QStyle::SP_FileIcon,
                                      QStringLiteral("Visualizar Arquivo de Retorno"));
-    tabRoteirizados = addOrderPage(QStringLiteral("tabRoteirizados"), QStringLiteral("Roteirizados"),
-                                   cxGridRotaDBTableView1, {detalhes, excluir, visualizar});
+    tabRoteirizados =
+        addOrderPage(QStringLiteral("tabRoteirizados"), QStringLiteral("Roteirizados"),
+                     cxGridRotaDBTableView1, {btnDetalhesRota, btnExcluirRota, btnVisualizarArq});
+    connect(btnDetalhesRota, &QToolButton::clicked, this,
+            [this] { guarded([this] { btnDetalhesRotaClick(); }); });
+    connect(btnExcluirRota, &QToolButton::clicked, this,
+            [this] { guarded([this] { btnExcluirRotaClick(); }); });
+    connect(btnVisualizarArq, &QToolButton::clicked, this,
+            [this] { guarded([this] { btnVisualizarArqClick(); }); });
+    connect(qryRetorno, &RowCacheModel::currentRowChanged, this,
+            [this] { cxGridRotaDBTableView1CustomDrawCell(); });
+    btnVisualizarArq->setEnabled(false);
 
     connect(imprimir, &QToolButton::clicked, this, [this] { guarded([this] { printInconsistentes(); }); });
 }
@@ -344,6 +355,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildInitialLoadPage() {
 
 void TF_IntegracaoPedidosRoteirizacao::FormCreate() {
     TF_Single_Form5::FormCreate();
+    F_RoteirizadosDetalhes = new TF_RoteirizadosDetalhes(this);
     pgPedidos->setCurrentWidget(tabPedidoPendente);
 }
 

@@ -17,6 +17,7 @@ class QToolButton;
 class QWidget;
 class RowCacheModel;
 class TProgressPanel;
+class TF_RoteirizadosDetalhes;
 
 // "Integração Roteirização": for one company and period, the orders waiting to be sent to the router,
 // those the state registry blocked, those already sent, and the router returns already imported.
@@ -33,6 +34,14 @@ public:
     // Hands the router's return to the importer of the company's routing layout.
     void B_ProcessarRetornoClick();
     void qryRetornoBeforeOpen();
+    // The routed list's buttons.
+    void btnDetalhesRotaClick();
+    void btnExcluirRotaClick();
+    void btnVisualizarArqClick();
+    // The view button works only for a return with its file stored.
+    void cxGridRotaDBTableView1CustomDrawCell();
+    // The route list of the Visilog route service for the screen's period.
+    QString buscaRotasVisilog() const;
 
     // The company chosen on the screen (0 when none).
     int codigoEmpresa() const;
@@ -65,9 +74,15 @@ public:
     GridView* cxGridInconsistentesDBTV;
     GridView* cxGridEnviadosDBTV;
     GridView* cxGridRotaDBTableView1;
+    QToolButton* btnDetalhesRota;
+    QToolButton* btnExcluirRota;
+    QToolButton* btnVisualizarArq;
+    TF_RoteirizadosDetalhes* F_RoteirizadosDetalhes = nullptr;
 
     // Shows a screen of this one modally (an importer's inconsistencies); tests replace it.
     std::function<void(QDialog&)> showModal = [](QDialog& screen) { screen.exec(); };
+    // Opens a file with the desktop's "open" action for its type; tests replace it.
+    std::function<void(const QString&)> abreNoDesktop;
 
     // The pending list as the registry check walks it.
     PedidosPendentes& pedidosPendentes() const { return *m_pedidosPendentes; }
