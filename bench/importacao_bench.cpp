@@ -1,4 +1,5 @@
-// Importing a PathFind and a Roadnet return of 200 routes of 25 orders on the 200,000-order demo database,
+// Importing a PathFind and a Roadnet return, and a Visilog route list, of 200 routes of 25 orders on the
+// 200,000-order demo database,
 // against the bare writes of such an import (return record, manifests, return-order rows, order updates and
 // their sequence draws, each statement prepared once, in one transaction), on each backend. Target: each
 // import within twice the bare writes. The demo database is shared with the other benches: every run is
@@ -7,6 +8,7 @@
 #include "errors.h"
 #include "importacaopathfind.h"
 #include "importacaoroadnet.h"
+#include "importacaovisilog.h"
 #include "rowcachemodel.h"
 #include "scripteddialogs.h"
 #include "sessionservices.h"
@@ -125,10 +127,11 @@ QString retornoRoadnet(const QString& pasta, const Roteirizacao& roteiro) {
 // Undoes every routing the bench wrote, with the host's own undo, and clears the session's scratch lists.
 void desfaz(TDatabase& database) {
     SqlQuery retornos(database);
-    retornos.prepare(
-        QStringLiteral("SELECT ID_RETORNO_ROTEIRIZADOR, INCONSISTENCIAS FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR "
-                       "WHERE NOME_ARQUIVO LIKE :NOME"));
+    retornos.prepare(QStringLiteral(
+        "SELECT ID_RETORNO_ROTEIRIZADOR, INCONSISTENCIAS FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR "
+        "WHERE NOME_ARQUIVO LIKE :NOME OR (NOME_ARQUIVO = 'WSVisilog.txt' AND CODIGO_EMPRESA = :EMPRESA)"));
     retornos.bind(QStringLiteral("NOME"), prefixoArquivo + u'%');
+    retornos.bind(QStringLiteral("EMPRESA"), empresa);
     retornos.exec();
     QList<qint64> ids;
     while (retornos.next())
@@ -150,6 +153,24 @@ void desfaz(TDatabase& database) {
     if (retornos.next())
         throw Error(QStringLiteral("o retorno %1 não foi desfeito: %2")
                         .arg(retornos.value(0).toString(), retornos.value(1).toString()));
+}
+
+// The route list of the route service for the same routes: the stops in sequence, the route's code.
+QString rotasVisilog(const Roteirizacao& roteiro) {
+    QStringList lista;
+    for (int rota = 0; rota < rotas; ++rota) {
+        QStringList pedidos;
+        for (int parada = 0; parada < pedidosPorRota; ++parada)
+            pedidos << QStringLiteral(R"({"PED_DOC":%1,"PED_ROTA_SEQ":%2,"PED_ROTA":%3})")
+                           .arg(roteiro.pedido(rota, parada))
+                           .arg(parada + 1)
+                           .arg(rota + 1);
+        lista << QStringLiteral(R"({"ROT_PLACA":"%1","ROT_CODROTA":%2,"ROT_LISTPED":[%3]})")
+                     .arg(roteiro.placas.at(rota))
+                     .arg(rota + 1)
+                     .arg(pedidos.join(u','));
+    }
+    return u'[' + lista.join(u',') + u']';
 }
 
 struct Tempos {
@@ -266,6 +287,8 @@ void mede(BenchBackend backend, TDatabase& database) {
     ScriptedDialogs dialogs;
     ImportacaoPathFind importacaoPathFind(database, dialogs, parametros);
     ImportacaoRoadnet importacaoRoadnet(database, dialogs, parametros);
+    ImportacaoVisilog importacaoVisilog(database, dialogs, parametros);
+    const QString visilog = rotasVisilog(roteiro);
 
     const auto mostra = [&](const char* roteirizador, const Tempos& tempos) {
         std::printf(
@@ -285,6 +308,11 @@ void mede(BenchBackend backend, TDatabase& database) {
            melhoresTempos(
                database,
                [&] { importa(dialogs, [&] { return importacaoRoadnet.processaRetorno(roadnet, empresa); }); },
+               [&] { escritas(database, roteiro, true); }));
+    mostra("Visilog",
+           melhoresTempos(
+               database,
+               [&] { importa(dialogs, [&] { return importacaoVisilog.processaRetorno(visilog, empresa); }); },
                [&] { escritas(database, roteiro, true); }));
 }
 

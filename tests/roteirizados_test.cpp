@@ -239,3 +239,32 @@ TEST_P(Roteirizados, TheDetailsShowEachManifestOnceWithItsOrders) {
               QStringLiteral("DEF 5678"));
     detalhes.hide();
 }
+
+// An undo that fails half way leaves everything as it was and says why.
+TEST_P(Roteirizados, AFailedUndoChangesNothingAndGivesItsReason) {
+    m_servico.responde(
+        {.resultado = QStringLiteral(R"([{"ROT_PLACA":"ABC1234","ROT_CODROTA":1,"ROT_LISTPED":[)"
+                                     R"({"PED_DOC":101,"PED_ROTA_SEQ":1,"PED_ROTA":9}]}])")});
+    processa();
+    ASSERT_EQ(retornos().size(), 1);
+    if (GetParam() == TestBackend::SQLite) {
+        host().exec(QStringLiteral("CREATE TRIGGER ZORVA_VEN.TRAVA_ROMANEIO BEFORE DELETE ON ROMANEIO "
+                                   "BEGIN SELECT RAISE(ABORT, 'romaneio travado'); END"));
+    } else {
+        host().exec(
+            QStringLiteral("CREATE FUNCTION ZORVA_VEN.TRAVA_ROMANEIO() RETURNS trigger LANGUAGE plpgsql "
+                           "AS $$ BEGIN RAISE EXCEPTION 'romaneio travado'; END $$"));
+        host().exec(QStringLiteral("CREATE TRIGGER TRAVA_ROMANEIO BEFORE DELETE ON ZORVA_VEN.ROMANEIO "
+                                   "FOR EACH ROW EXECUTE FUNCTION ZORVA_VEN.TRAVA_ROMANEIO()"));
+    }
+    const QString antes = tabelas();
+    dialogs().clearMessages();
+    dialogs().answer(Dialogs::Answer::Yes);
+    m_tela->qryRetorno->setCurrentRow(0);
+    m_tela->btnExcluirRota->click();
+    EXPECT_TRUE(dialogs().texts().value(1).startsWith(QStringLiteral("A rota não pode ser desfeita: ")))
+        << dialogs().texts().join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs().texts().value(1).contains(QStringLiteral("romaneio travado")));
+    EXPECT_EQ(retornos().size(), 1);
+    EXPECT_EQ(tabelas(), antes);
+}
