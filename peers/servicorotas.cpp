@@ -40,6 +40,11 @@ void ServicoRotasVisilog::responde(RespostaRotas resposta) {
     m_resposta = std::move(resposta);
 }
 
+void ServicoRotasVisilog::aceitaConta(QString seacAut) {
+    const std::lock_guard lock(m_mutex);
+    m_conta = std::move(seacAut);
+}
+
 QList<ChamadaRotas> ServicoRotasVisilog::chamadas() const {
     const std::lock_guard lock(m_mutex);
     return m_chamadas;
@@ -69,10 +74,12 @@ void ServicoRotasVisilog::atende(const httplib::Request& request, httplib::Respo
             chamada.dataFinal = reader.readElementText();
     }
     RespostaRotas resposta;
+    QString conta;
     {
         const std::lock_guard lock(m_mutex);
         m_chamadas.append(chamada);
         resposta = m_resposta;
+        conta = m_conta;
     }
     if (resposta.demora.count() > 0 && !m_server.pause(resposta.demora))
         return;
@@ -85,6 +92,8 @@ void ServicoRotasVisilog::atende(const httplib::Request& request, httplib::Respo
     if (reader.hasError() || !operacao || !acaoCerta) {
         resposta.falha = QStringLiteral("Server did not recognize the value of HTTP Header SOAPAction: ") +
                          chamada.soapAction;
+    } else if (!conta.isEmpty() && conta != chamada.seacAut) {
+        resposta.falha = QStringLiteral("Usuário ou senha inválidos.");
     }
     response.status = resposta.falha.isEmpty() ? resposta.status : 500;
     response.set_content(envelope(m_servico, resposta), "text/xml; charset=utf-8");

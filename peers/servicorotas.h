@@ -30,7 +30,8 @@ struct ChamadaRotas {
 };
 
 // The fake Visilog route service: getRotasPer over SOAP 1.1 at the service path. A call with another SOAP
-// action or another operation gets a fault, as the real service does.
+// action or another operation, or with an account the service does not know, gets a fault, as the real
+// service does.
 class ServicoRotasVisilog final {
 public:
     explicit ServicoRotasVisilog(QString servico = QStringLiteral("http://tempuri.org/"));
@@ -41,6 +42,8 @@ public:
     std::string baseUrl() const { return m_server.baseUrl(); }
 
     void responde(RespostaRotas resposta);
+    // The account text the service accepts; any other gets the service's fault. Empty accepts any.
+    void aceitaConta(QString seacAut);
     QList<ChamadaRotas> chamadas() const;
 
 private:
@@ -49,6 +52,7 @@ private:
     QString m_servico;
     mutable std::mutex m_mutex;
     RespostaRotas m_resposta;
+    QString m_conta;
     QList<ChamadaRotas> m_chamadas;
     // Last, so that it stops serving before the rest goes.
     PeerServer m_server;

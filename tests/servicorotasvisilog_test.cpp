@@ -79,6 +79,12 @@ TEST_F(ServicoRotas, FailuresRaiseWithTheirReason) {
         EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.inicio))) << erro.toStdString();
         EXPECT_FALSE(erro.contains(QStringLiteral("segredo"))) << erro.toStdString();
     }
+    m_servico.responde({});
+    m_servico.aceitaConta(QStringLiteral(
+        R"([{"AUT_CONTA":4321,"AUT_LOCAL":"SPO","AUT_SENHA":"outra","AUT_USUARIO":"operador"}])"));
+    EXPECT_EQ(errorText([&] { busca(); }),
+              QStringLiteral("O serviço de rotas recusou a consulta: Usuário ou senha inválidos."));
+    EXPECT_EQ(busca(QStringLiteral("outra")), QStringLiteral("[]"));
     qunsetenv("ZORVA_VISILOG_CONTA");
     EXPECT_EQ(
         errorText([&] { busca(); }),
