@@ -54,9 +54,19 @@ TEST(RegistryXml, HtmlReferencesAreDecoded) {
         {"A & B; &desconhecida; &#; &#xZZ; &", "A & B; &desconhecida; &#; &#xZZ; &"},
         {"&amp;amp;", "&amp;"},
         {"&#128512;", "😀"},
+        {"&#x000000000000E7;&#x0000000000000E7;", "ç&#x0000000000000E7;"},
+        {"&nome-longo-demais-para-ser-entidade;", "&nome-longo-demais-para-ser-entidade;"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(decodificaHtml(QString::fromUtf8(c.encoded)), QString::fromUtf8(c.decoded)) << c.encoded;
+}
+
+// A long free text of bare "&" (one ";" at its very end) is read to the end, every "&" kept.
+TEST(RegistryXml, ALongTextOfBareAmpersandsKeepsThemAll) {
+    const QString campo = QString(400 * 1024, u'&') + QStringLiteral("amp;");
+    EXPECT_EQ(decodificaHtml(campo), QString(400 * 1024, u'&'));
+    const QString semPontoEVirgula = QStringLiteral("A&B ").repeated(100 * 1024);
+    EXPECT_EQ(decodificaHtml(semPontoEVirgula), semPontoEVirgula);
 }
 
 TEST(RegistryReply, RelayExceptionsBecomeTheReasonWithoutStatus) {
