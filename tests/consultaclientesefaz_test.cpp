@@ -235,17 +235,20 @@ TEST_P(ConsultaClienteSefaz, NoWindowWhenNoTickedOrderNeedsACheck) {
     EXPECT_EQ(m_relay.requestCount(), 0);
 }
 
-TEST_P(ConsultaClienteSefaz, AnUnreachableRelayListsTheOrderAsExemptWithAnEmptyFile) {
+TEST_P(ConsultaClienteSefaz, AnUnreachableRelayListsTheOrderAsNotConsultedWithAnEmptyFile) {
     host().exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET EDOC_SENHA = 'errada'"));
     tick({4});
     m_window->gerenciaConsultaClienteSefaz();
-    EXPECT_EQ(outcome(), QStringList{QStringLiteral("4|      12-Ana Vendas|ISENTO|NÃO|Green")});
-    EXPECT_EQ(situacoes().at(3), QStringLiteral("4:H"));
+    EXPECT_EQ(outcome(), QStringList{QStringLiteral("4|      12-Ana Vendas|NAO CONSULTADO|NÃO|clBlack")});
+    EXPECT_EQ(situacoes().at(3), QStringLiteral("4:N"));
     EXPECT_EQ(ticked(), QList<int>{4});
-    EXPECT_EQ(column(QStringLiteral("SELECT HISTORICO || '|' || COALESCE(NOME_ARQUIVO, '<null>') || '|' || "
-                                    "COALESCE(ARQUIVO, '<null>') "
-                                    "FROM ZORVA_FIN.OCORRENCIA_CLIENTE")),
-              QStringList{QStringLiteral("Consulta Automática Sefaz|<null>|<null>")});
+    EXPECT_EQ(m_window->qtdeNaoConsultado, 1);
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT HISTORICO || '|' || COALESCE(NOME_ARQUIVO, '<null>') || '|' || "
+                              "COALESCE(ARQUIVO, '<null>') "
+                              "FROM ZORVA_FIN.OCORRENCIA_CLIENTE")),
+        QStringList{QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por "
+                                   "problemas com conexão na Internet.|<null>|<null>")});
 }
 
 TEST_P(ConsultaClienteSefaz, AFailingOrderIsListedAsAnErrorAndTheWalkGoesOn) {

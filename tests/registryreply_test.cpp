@@ -69,6 +69,35 @@ TEST(RegistryXml, ALongTextOfBareAmpersandsKeepsThemAll) {
     EXPECT_EQ(decodificaHtml(semPontoEVirgula), semPontoEVirgula);
 }
 
+// Only a reply that is the registry's answer decides anything; anything else is no answer.
+TEST(RegistryReply, OnlyAReadableAnswerOfTheRegistryCounts) {
+    const QString um = QStringLiteral("<infCad><cSit>1</cSit></infCad>");
+    const QString semSituacao = QStringLiteral("<infCad><cSit></cSit></infCad>");
+    const struct {
+        QString resposta;
+        bool doCadastro;
+    } cases[] = {
+        {QStringLiteral("<cStat>111</cStat>") + um, true},
+        {QStringLiteral("<cStat>112</cStat>") + um + QStringLiteral("<infCad><cSit>0</cSit></infCad>"), true},
+        {QStringLiteral("<cStat>112</cStat>"), true},
+        {QStringLiteral("<cStat>259</cStat>"), true},
+        {QStringLiteral("<cStat>109</cStat>"), true},
+        {QStringLiteral("<cStat>111</cStat>"), false},
+        {QStringLiteral("<cStat>111</cStat>") + semSituacao, false},
+        {QStringLiteral("<cStat>111</cStat><infCad><IE>1</IE></infCad>"), false},
+        {QStringLiteral("<cStat>112</cStat>") + um + semSituacao, false},
+        {QStringLiteral("<cStat>11</cStat>") + um, false},
+        {QStringLiteral("<cStat> 111</cStat>") + um, false},
+        {QStringLiteral("<cStat></cStat>"), false},
+        {QStringLiteral("<cStat>111") + um, false},
+        {QStringLiteral("<cStat>111</cStat>EXCEPTION") + um, false},
+        {QStringLiteral("EspdManNFeException|Erro;x"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(respostaDoCadastro(c.resposta), c.doCadastro) << qPrintable(c.resposta);
+}
+
 TEST(RegistryReply, RelayExceptionsBecomeTheReasonWithoutStatus) {
     const struct {
         const char* resposta;
@@ -235,6 +264,10 @@ TEST(CheckOutcome, EachResultHasItsSituationHistoryAndColour) {
         {0, "H", automatica, "HABILITADO", "Green", "NÃO", false},
         {1, "B", automatica, "BLOQUEADO", "Red", "SIM", false},
         {-1, "H", automatica, "ISENTO", "Green", "NÃO", false},
+        {semResposta, "N",
+         QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas "
+                        "com conexão na Internet."),
+         "NAO CONSULTADO", "clBlack", "NÃO", true},
         {2, "N",
          QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas "
                         "com conexão na "
