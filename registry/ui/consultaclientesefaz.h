@@ -1,5 +1,6 @@
 #pragma once
 
+#include "consultaclientespedidos.h"
 #include "singleform.h"
 
 #include <functional>
@@ -13,8 +14,8 @@ class TabelaConsulta;
 class TF_SEFAZ;
 
 // "Consulta Cliente Sefaz": before the remittance, checks at the state registry the customer of every
-// ticked pending order whose category asks for it, records the outcome on the order and in the
-// customer's history, unticks the orders of blocked customers and lists the outcome per order.
+// ticked pending order whose category asks for it, with the check's progress and its outcome per order on
+// screen.
 class TF_ConsultaClienteSefazMultiSelecao final : public TF_Single_Form5 {
     Q_OBJECT
 public:
@@ -28,13 +29,8 @@ public:
     void FormShow();
 
     ConsultaCadastro& sefaz() const;
-
-    // True while the order being handled was found blocked.
-    bool bloqueado = false;
-    // Orders that could not be consulted in this run.
-    int qtdeNaoConsultado = 0;
-    // The codes of the blocked customers, separated by carriage returns.
-    QString sMsg;
+    // The check itself, with what it found: bloqueado, qtdeNaoConsultado and sMsg.
+    ConsultaClientesPedidos& consulta() { return m_consulta; }
 
     QLabel* lblConsultandoPedido;
     QProgressBar* barraProgressoConsulta;
@@ -49,10 +45,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void consultaPedido(int row);
-
-    PedidosPendentes& m_pedidos;
     TF_SEFAZ* m_sefaz;
+    ConsultaClientesPedidos m_consulta;
     bool m_consultando = false;
     bool m_interrompido = false;
 };
