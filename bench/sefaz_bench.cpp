@@ -114,10 +114,9 @@ void check(TF_IntegracaoPedidosRoteirizacao& screen, RegistryRelay& relay, const
     pending.changeMarks(rows, RowCacheModel::MarkChange::Mark);
 
     TF_ConsultaClienteSefazMultiSelecao window(screen.pedidosPendentes(), &screen);
-    window.showModal = [](TF_ConsultaClienteSefazMultiSelecao& shown) {
-        shown.show();
-        shown.close();
-    };
+    QObject::connect(
+        &window, &TF_ConsultaClienteSefazMultiSelecao::consultaTerminada, &window,
+        [&window] { window.close(); }, Qt::QueuedConnection);
     const int requestsBefore = relay.requestCount();
     QElapsedTimer timer;
     timer.start();

@@ -10,10 +10,13 @@
 #include "tabelaconsulta.h"
 #include "telaintegracao.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSqlQuery>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -92,11 +95,16 @@ protected:
         m_window = std::make_unique<TF_ConsultaClienteSefazMultiSelecao>(m_screen->pedidosPendentes(),
                                                                          m_screen.get());
         m_window->sefaz().tempoLimiteLeitura = 300;
+        // The window is shown modally as the operator sees it, and closed once its checks end (or, should
+        // they never end, after a minute).
         m_window->showModal = [this](TF_ConsultaClienteSefazMultiSelecao& window) {
             ++m_shown;
-            window.show();
-            window.close();
+            QTimer::singleShot(60000, &window, &QDialog::reject);
+            window.exec();
         };
+        QObject::connect(
+            m_window.get(), &TF_ConsultaClienteSefazMultiSelecao::consultaTerminada, m_window.get(),
+            [this] { m_window->close(); }, Qt::QueuedConnection);
     }
     void TearDown() override {
         m_window.reset();
@@ -256,6 +264,62 @@ TEST_P(ConsultaClienteSefaz, ACustomerTheRegistryDoesNotKnowIsExempt) {
     EXPECT_EQ(m_window->consulta().qtdeNaoConsultado, 0);
     EXPECT_EQ(column(QStringLiteral("SELECT HISTORICO FROM ZORVA_FIN.OCORRENCIA_CLIENTE")),
               QStringList{QStringLiteral("Consulta Automática Sefaz")});
+}
+
+// The operator sees the window, its progress bar and its label before the first question goes to the
+// relay.
+TEST_P(ConsultaClienteSefaz, TheCheckRunsOnceTheWindowIsOnScreen) {
+    QStringList seen;
+    const auto mostra = m_window->sefaz().mostraProgresso;
+    m_window->sefaz().mostraProgresso = [&](const QString& texto) {
+        if (texto == QStringLiteral("Manager eDoc Consultando Sefaz")) {
+            QWindow* janela = m_window->windowHandle();
+            seen << QStringLiteral("%1 %2 %3 %4")
+                        .arg(janela && janela->isVisible() && janela->isExposed())
+                        .arg(m_window->barraProgressoConsulta->isVisible())
+                        .arg(m_window->lblConsultandoPedido->isVisible())
+                        .arg(m_window->lblConsultandoPedido->text());
+        }
+        mostra(texto);
+    };
+    tick({1, 4});
+    m_window->gerenciaConsultaClienteSefaz();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1 1 1 Consultando o Pedido... 1"),
+                                 QStringLiteral("1 1 1 Consultando o Pedido... 4")}));
+}
+
+// A window gone before its check ran sent nothing to the relay and stops the remittance: no order goes
+// unchecked.
+TEST_P(ConsultaClienteSefaz, AWindowGoneBeforeItsCheckEndsTheRemittance) {
+    m_window->showModal = [](TF_ConsultaClienteSefazMultiSelecao& window) {
+        window.show();
+        window.hide();
+    };
+    tick({1, 4});
+    EXPECT_THROW(m_window->gerenciaConsultaClienteSefaz(), Abort);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_relay.requestCount(), 0);
+    EXPECT_EQ(ticked(), (QList<int>{1, 4}));
+    EXPECT_TRUE(m_window->memPedidos->linhas().isEmpty());
+}
+
+TEST_P(ConsultaClienteSefaz, AFailingOrderIsListedAsAnErrorAndTheWalkGoesOn) {
+    lockOrder(4);
+    tick({1, 4, 6});
+    m_window->gerenciaConsultaClienteSefaz();
+    EXPECT_EQ(outcome(),
+              (QStringList{QStringLiteral("1|      10-Ana Vendas|BLOQUEADO|SIM|Red"),
+                           QStringLiteral("4|      12-Ana Vendas|***ERRO NA CONSULTA A SEFAZ***|NÃO|Red"),
+                           QStringLiteral("6|      12-Ana Vendas|HABILITADO|NÃO|Green")}));
+    EXPECT_EQ(ticked(), (QList<int>{4, 6}));
+    EXPECT_EQ(situacoes(),
+              (QStringList{QStringLiteral("1:B"), QStringLiteral("2:-"), QStringLiteral("3:-"),
+                           QStringLiteral("4:-"), QStringLiteral("5:-"), QStringLiteral("6:H")}));
+    // The failing order's history row was written before the failure, and stays.
+    EXPECT_EQ(column(QStringLiteral("SELECT CODIGO_CLIENTE FROM ZORVA_FIN.OCORRENCIA_CLIENTE ORDER BY "
+                                    "SEQUENCIAL_OCORRENCIA_CLIENTE")),
+              (QStringList{QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("12")}));
+    EXPECT_TRUE(m_dialogs.messages().isEmpty());
 }
 
 // The blocked customer's order leaves the pending list's ticks even when its situation cannot be written.

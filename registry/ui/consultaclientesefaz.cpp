@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(PedidosPendentes& pedidos,
@@ -66,9 +67,9 @@ void TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz() {
         m_consulta.qtdeNaoConsultado = 0;
         return;
     }
-    m_interrompido = false;
+    m_concluida = false;
     showModal(*this);
-    if (m_interrompido)
+    if (!m_concluida)
         throw Abort();
 }
 
@@ -77,20 +78,28 @@ void TF_ConsultaClienteSefazMultiSelecao::showEvent(QShowEvent* event) {
     // Restoring a minimised window must not check the orders again.
     if (event->spontaneous())
         return;
+    // The show event comes before the window reaches the screen: the checks wait for the event loop, so
+    // that the operator sees their progress from the first order.
     m_consultando = true;
-    m_interrompido = true;
-    guarded([this] {
-        FormShow();
-        m_interrompido = false;
-    });
+    QTimer::singleShot(0, this, &TF_ConsultaClienteSefazMultiSelecao::iniciaConsulta);
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::iniciaConsulta() {
+    if (isVisible()) {
+        guarded([this] {
+            FormShow();
+            m_concluida = true;
+        });
+    }
     m_consultando = false;
     // A failure the error dialog already reported ends the window, and with it the remittance.
-    if (m_interrompido)
+    if (!m_concluida)
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    emit consultaTerminada();
 }
 
 void TF_ConsultaClienteSefazMultiSelecao::closeEvent(QCloseEvent* event) {
-    // The checks run inside the show: closing in the middle would leave the modal loop without a window.
+    // The checks run inside the modal loop: closing in the middle would leave orders unchecked.
     if (m_consultando) {
         event->ignore();
         return;

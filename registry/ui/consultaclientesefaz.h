@@ -22,8 +22,9 @@ public:
     // pedidos: the pending list it checks; owner: the screen that holds it.
     TF_ConsultaClienteSefazMultiSelecao(PedidosPendentes& pedidos, QWidget* owner);
 
-    // Shows the window, which runs the checks, when a ticked order needs one, and returns when the
-    // operator closes it. A failure that ends the check raises a silent Abort, ending the remittance too.
+    // Shows the window, which runs the checks once it is on screen, when a ticked order needs one, and
+    // returns when the operator closes it. A failure that ends the check, or a window gone before the check
+    // ended, raises a silent Abort, ending the remittance too.
     void gerenciaConsultaClienteSefaz();
     void consultarDadosSefaz();
     void FormShow();
@@ -37,16 +38,22 @@ public:
     QTableView* cxGridConsultaView;
     TabelaConsulta* memPedidos;
 
-    // Shows the window modally; tests replace it to drive the window without a modal loop.
+    // Shows the window modally; tests replace it to watch the window being shown.
     std::function<void(TF_ConsultaClienteSefazMultiSelecao&)> showModal;
+
+signals:
+    // The checks of a showing ended, complete or cut short by a failure.
+    void consultaTerminada();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void iniciaConsulta();
+
     TF_SEFAZ* m_sefaz;
     ConsultaClientesPedidos m_consulta;
     bool m_consultando = false;
-    bool m_interrompido = false;
+    bool m_concluida = false;
 };
