@@ -1,12 +1,14 @@
 // The registry check of 500 ticked pending orders of 100 customers against the fake relay answering
 // after 50 ms (on SQLite and, when ZORVA_TEST_PG names a cluster, on PostgreSQL): the time of the check
 // and the number of questions the relay received (at most one per distinct CNPJ and state), then the
-// same check again on the orders left, all from the day's cache.
+// same check again on the orders left, all from the day's cache. First, the time to decode free texts of
+// 400 KB full of references and of bare "&".
 #include "benchdatabase.h"
 #include "consultacadastro.h"
 #include "consultaclientesefaz.h"
 #include "datamodule.h"
 #include "hostdb.h"
+#include "htmldecode.h"
 #include "registryanswer.h"
 #include "registryrelay.h"
 #include "rowcachemodel.h"
@@ -112,10 +114,9 @@ void check(TF_IntegracaoPedidosRoteirizacao& screen, RegistryRelay& relay, const
     pending.changeMarks(rows, RowCacheModel::MarkChange::Mark);
 
     TF_ConsultaClienteSefazMultiSelecao window(screen.pedidosPendentes(), &screen);
-    window.showModal = [](TF_ConsultaClienteSefazMultiSelecao& shown) {
-        shown.show();
-        shown.close();
-    };
+    QObject::connect(
+        &window, &TF_ConsultaClienteSefazMultiSelecao::consultaTerminada, &window,
+        [&window] { window.close(); }, Qt::QueuedConnection);
     const int requestsBefore = relay.requestCount();
     QElapsedTimer timer;
     timer.start();
@@ -150,6 +151,25 @@ void benchCheck(QSqlDatabase& db, const QString& backend, const QString& user) {
     DataModule_Library = nullptr;
 }
 
+void benchDecode() {
+    const struct {
+        const char* name;
+        QString text;
+    } fields[] = {
+        {"references", QStringLiteral("Com&#233;rcio &amp; Cia ").repeated(400 * 1024 / 24)},
+        {"bare &", QString(400 * 1024, u'&') + u';'},
+    };
+    for (const auto& field : fields) {
+        QElapsedTimer timer;
+        timer.start();
+        const qsizetype decoded = decodificaHtml(field.text).size();
+        std::printf("bench_sefaz decode %-10s %7lld KB -> %7lld KB  %7.3f s\n", field.name,
+                    qlonglong(field.text.size() / 1024), qlonglong(decoded / 1024),
+                    double(timer.elapsed()) / 1000.0);
+    }
+    std::fflush(stdout);
+}
+
 void bench(BenchBackend backend) {
     withFreshBenchDatabase(backend, [&](QSqlDatabase& db, const QString&) {
         QString user = QStringLiteral("ZORVA");
@@ -169,5 +189,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchDecode();
     return benchEachBackend("bench_sefaz", bench);
 }

@@ -1,8 +1,9 @@
 #include "peerserver.h"
 
 #include <stdexcept>
+#include <utility>
 
-PeerServer::PeerServer() {
+PeerServer::PeerServer(std::string address) : m_address(std::move(address)) {
     // A client that keeps its connection open must not hold stop() for long.
     m_server.set_keep_alive_timeout(1);
 }
@@ -12,9 +13,12 @@ PeerServer::~PeerServer() {
 }
 
 void PeerServer::start() {
-    m_port = m_server.bind_to_any_port("127.0.0.1");
+    // Fake peers never listen beyond the loopback network.
+    if (m_address.rfind("127.", 0) != 0)
+        throw std::runtime_error("fake peer: " + m_address + " is not a loopback address");
+    m_port = m_server.bind_to_any_port(m_address);
     if (m_port <= 0)
-        throw std::runtime_error("fake peer: no port could be bound on 127.0.0.1");
+        throw std::runtime_error("fake peer: no port could be bound on " + m_address);
     m_thread = std::thread([this] { m_server.listen_after_bind(); });
     // stop() only reaches a server that already runs its accept loop.
     while (!m_server.is_running())
@@ -34,10 +38,22 @@ void PeerServer::stop() {
 }
 
 std::string PeerServer::baseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return "http://" + m_address + ":" + std::to_string(m_port);
 }
 
 bool PeerServer::pause(std::chrono::milliseconds duration) {
     std::unique_lock lock(m_mutex);
     return !m_wake.wait_for(lock, duration, [this] { return m_stopping; });
+}
+
+void PeerServer::trickle(httplib::Response& response, std::string body, const std::string& contentType,
+                         std::chrono::milliseconds every) {
+    const size_t length = body.size();
+    // One byte per call: the server calls again for the next offset until the body is out, the client
+    // has gone or the server stops.
+    response.set_content_provider(
+        length, contentType,
+        [this, body = std::move(body), every](size_t offset, size_t, httplib::DataSink& sink) {
+            return pause(every) && sink.write(body.data() + offset, 1);
+        });
 }

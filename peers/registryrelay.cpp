@@ -14,8 +14,8 @@ QString header(const httplib::Request& request, const char* name) {
 
 } // namespace
 
-RegistryRelay::RegistryRelay(QString user, QString password)
-    : m_user(std::move(user)), m_password(std::move(password)) {
+RegistryRelay::RegistryRelay(QString user, QString password, std::string address)
+    : m_user(std::move(user)), m_password(std::move(password)), m_server(std::move(address)) {
     m_server.routes().Get(
         "/ManagerAPIWeb/nfe/conscad",
         [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
@@ -54,6 +54,7 @@ void RegistryRelay::answer(const httplib::Request& request, httplib::Response& r
                           .encodeHeader = header(request, "encode"),
                           .cnpjHeader = header(request, "cnpj"),
                           .grupoHeader = header(request, "grupo"),
+                          .authorization = header(request, "Authorization"),
                           .authorized = request.get_header_value("Authorization") == expected.toStdString()};
     RelayReply reply;
     {
@@ -69,6 +70,14 @@ void RegistryRelay::answer(const httplib::Request& request, httplib::Response& r
     }
     if (reply.delay.count() > 0 && !m_server.pause(reply.delay))
         return;
+    if (!reply.redirectTo.isEmpty()) {
+        response.set_redirect(reply.redirectTo.toStdString() + request.target, 307);
+        return;
+    }
     response.status = reply.status;
-    response.set_content(reply.body.toStdString(), "application/xml; charset=utf-8");
+    const std::string contentType = "application/xml; charset=utf-8";
+    if (reply.trickle.count() > 0)
+        m_server.trickle(response, reply.body.toStdString(), contentType, reply.trickle);
+    else
+        response.set_content(reply.body.toStdString(), contentType);
 }

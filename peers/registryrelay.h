@@ -11,8 +11,12 @@
 // One answer of the relay: HTTP status, body, and how long the relay takes before it answers.
 struct RelayReply {
     int status = 200;
-    QString body;
+    QString body = {};
     std::chrono::milliseconds delay{0};
+    // When set, the body goes out one byte at a time, each after this pause.
+    std::chrono::milliseconds trickle{0};
+    // When set ("http://127.0.0.2:port"), the request is sent on to the same path and query there.
+    QString redirectTo = {};
 };
 
 // What a consult asked, as the relay received it.
@@ -24,19 +28,24 @@ struct RelayRequest {
     QString encodeHeader;
     QString cnpjHeader;
     QString grupoHeader;
+    // The Authorization header as it arrived; empty when none came.
+    QString authorization;
     bool authorized = false;
 };
 
 // The fake state registry relay ("Manager eDoc"): GET /ManagerAPIWeb/nfe/conscad with basic
-// authentication. Wrong credentials get 401; a consulted CNPJ gets the reply a test set for it, else one
-// enabled registration of that CNPJ. Every request is counted and kept.
+// authentication, on 127.0.0.1 or another loopback address. Wrong credentials get 401; a consulted CNPJ
+// gets the reply a test set for it, else one enabled registration of that CNPJ. Every request is counted
+// and kept.
 class RegistryRelay final {
 public:
-    RegistryRelay(QString user, QString password);
+    RegistryRelay(QString user, QString password, std::string address = "127.0.0.1");
 
     void start() { m_server.start(); }
     void stop() { m_server.stop(); }
     int port() const { return m_server.port(); }
+    // "http://<address>:<port>"
+    QString baseUrl() const { return QString::fromStdString(m_server.baseUrl()); }
 
     // The reply for a consulted CNPJ (as the request spells it), in any state.
     void setReply(const QString& cnpjConsCad, RelayReply reply);

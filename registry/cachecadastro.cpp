@@ -1,19 +1,22 @@
 #include "cachecadastro.h"
 
 #include "database.h"
+#include "retornocadastro.h"
 #include "sqlquery.h"
 #include "tagsxml.h"
+#include "transacao.h"
 
 namespace {
 
 constexpr qsizetype tamanhoMaximo = 4000;
 
-bool temSituacao(const QString& resposta) {
-    return !GetValueTag(QStringLiteral("cStat"), resposta).isEmpty();
-}
-
-bool cabe(const QString& resposta) {
-    return resposta.size() <= tamanhoMaximo && temSituacao(resposta);
+// The registry's answer about the document, not a passing state of its service (108 and 109 paralysed,
+// 999 an error of its own): only such an answer holds for a day.
+bool valeODia(const QString& resposta) {
+    static const QStringList passageiras = {QStringLiteral("108"), QStringLiteral("109"),
+                                            QStringLiteral("999")};
+    return respostaDoCadastro(resposta) &&
+           !passageiras.contains(GetValueTag(QStringLiteral("cStat"), resposta));
 }
 
 } // namespace
@@ -31,27 +34,32 @@ std::optional<QString> CacheCadastro::le(const QString& documento, const QString
     if (!query.next())
         return std::nullopt;
     const QString resposta = query.value(0).toString();
-    return temSituacao(resposta) ? std::optional(resposta) : std::nullopt;
+    return valeODia(resposta) ? std::optional(resposta) : std::nullopt;
 }
 
 void CacheCadastro::guarda(const QString& documento, const QString& uf, const QString& resposta) {
-    if (!cabe(resposta))
+    if (resposta.size() > tamanhoMaximo || !valeODia(resposta))
         return;
     const SqlDialect& dialect = m_database.dialect();
-    // One block on the host: the purge, the document's old row, the new row, in this order.
     SqlQuery purge(m_database);
-    purge.exec(QStringLiteral("DELETE FROM ZORVA.CACHE_CADASTRO WHERE DATA <= %1")
-                   .arg(dialect.truncDay(dialect.addDays(dialect.sysdate(), -2))));
+    purge.prepare(QStringLiteral("DELETE FROM ZORVA.CACHE_CADASTRO WHERE DATA <= %1")
+                      .arg(dialect.truncDay(dialect.addDays(dialect.sysdate(), -2))));
     SqlQuery replace(m_database);
     replace.prepare(QStringLiteral("DELETE FROM ZORVA.CACHE_CADASTRO WHERE CNPJ = :CNPJ AND UF = :UF"));
     replace.bind(QStringLiteral("CNPJ"), documento);
     replace.bind(QStringLiteral("UF"), uf);
-    replace.exec();
     SqlQuery insert(m_database);
     insert.prepare(
         QStringLiteral("INSERT INTO ZORVA.CACHE_CADASTRO (CNPJ, UF, XML) VALUES (:CNPJ, :UF, :XML)"));
     insert.bind(QStringLiteral("CNPJ"), documento);
     insert.bind(QStringLiteral("UF"), uf);
     insert.bind(QStringLiteral("XML"), resposta);
+    // All or nothing: a failure halfway must neither purge alone nor leave the document without its
+    // earlier row. The transaction ends before the statements are freed, which a failed one on PostgreSQL
+    // would refuse.
+    Transacao transacao(m_database);
+    purge.exec();
+    replace.exec();
     insert.exec();
+    transacao.commit();
 }

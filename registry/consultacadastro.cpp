@@ -55,12 +55,15 @@ int ConsultaCadastro::ConsultaCNPJ(const QString& cnpj, const QString& uf, int c
         XMLCadastro.SituacaoRetorno.clear();
         XMLCadastro.MotivoRetorno = errorText(error);
         mostraProgresso(QStringLiteral("Conexão com eDoc falhou"));
-        m_resultado = -1;
+        m_resultado = semResposta;
     }
     return m_resultado;
 }
 
 int ConsultaCadastro::avaliaRetorno(const TXMLCadastro& registro, const QString& cnpj) {
+    // A failed consult leaves no status; a reply that is no answer of the registry decides nothing.
+    if (registro.SituacaoRetorno.isEmpty() || !respostaDoCadastro(registro.XML))
+        return semResposta;
     if (registro.SituacaoRetorno == QStringLiteral("111")) {
         escolheCadastro(registro);
         return resultadoCadastro(registro);
@@ -72,7 +75,7 @@ int ConsultaCadastro::avaliaRetorno(const TXMLCadastro& registro, const QString&
         escolheCadastro(escolhido);
         return resultado;
     }
-    return -1;
+    return semCadastro;
 }
 
 void ConsultaCadastro::escolheCadastro(const TXMLCadastro& lido) {

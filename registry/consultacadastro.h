@@ -14,7 +14,7 @@ class ConsultaCadastro final {
 public:
     explicit ConsultaCadastro(TDatabase& database) : m_database(database) {}
 
-    // 0 enabled, 1 not enabled, -1 no usable answer; XMLCadastro holds what was read.
+    // A ResultadoConsulta; XMLCadastro holds what was read.
     int ConsultaCNPJ(const QString& cnpj, const QString& uf, int codigoEmpresa);
     void Inicializa(int codigoEmpresa);
     QString NomeDocumento() const;
@@ -23,7 +23,7 @@ public:
     void consultaCadastro(const QString& documento, const QString& uf, TXMLCadastro& registro);
 
     TXMLCadastro XMLCadastro;
-    // Milliseconds the relay may stay silent before a consult gives up.
+    // Milliseconds a question to the relay may take, silent or not, before the consult gives up.
     int tempoLimiteLeitura = 12000;
 
     int codigoEmpresa() const { return m_codigoEmpresa; }

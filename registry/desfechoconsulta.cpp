@@ -1,5 +1,7 @@
 #include "desfechoconsulta.h"
 
+#include "xmlcadastro.h"
+
 namespace {
 
 const QString consultaAutomatica = QStringLiteral("Consulta Automática Sefaz");
@@ -14,18 +16,18 @@ QString DesfechoConsulta::textoBloqueado() const {
 
 DesfechoConsulta desfechoConsulta(int resultado) {
     switch (resultado) {
-    case 0:
+    case cadastroHabilitado:
         return {.situacaoSintegra = QStringLiteral("H"),
                 .historico = consultaAutomatica,
                 .situacao = QStringLiteral("HABILITADO"),
                 .cor = verde};
-    case 1:
+    case cadastroNaoHabilitado:
         return {.situacaoSintegra = QStringLiteral("B"),
                 .historico = consultaAutomatica,
                 .situacao = QStringLiteral("BLOQUEADO"),
                 .cor = vermelho,
                 .bloqueia = true};
-    case -1:
+    case semCadastro:
         return {.situacaoSintegra = QStringLiteral("H"),
                 .historico = consultaAutomatica,
                 .situacao = QStringLiteral("ISENTO"),

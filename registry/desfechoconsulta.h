@@ -20,8 +20,8 @@ struct DesfechoConsulta {
     QString textoBloqueado() const;
 };
 
-// By the result of the registry consult: 0 enabled, 1 blocked, -1 exempt (no usable answer), any other
-// value not consulted.
+// By the result of the registry consult (a ResultadoConsulta): enabled, blocked, exempt when the registry
+// knows no registration of the document, not consulted when it gave no answer (or for any other value).
 DesfechoConsulta desfechoConsulta(int resultado);
 // A customer that is not a legal entity is not consulted.
 DesfechoConsulta desfechoSemConsulta();

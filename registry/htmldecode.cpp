@@ -5,6 +5,10 @@
 
 namespace {
 
+// The longest name between "&" and ";" taken for a reference: the entities are shorter, and "#x10FFFF"
+// leaves room for a few leading zeros.
+constexpr qsizetype longestReference = 16;
+
 // The Latin-1 entities, code points 160 to 255 in order.
 const char* const latin1Entities =
     "nbsp iexcl cent pound curren yen brvbar sect uml copy ordf laquo not shy reg macr deg plusmn sup2 "
@@ -49,16 +53,17 @@ QString decodificaHtml(const QString& text) {
         if (amp < 0)
             break;
         out += QStringView(text).mid(from, amp - from);
-        const qsizetype semicolon = text.indexOf(u';', amp + 1);
-        const char32_t ch =
-            semicolon > amp + 1 ? referenced(QStringView(text).mid(amp + 1, semicolon - amp - 1)) : 0;
+        // A reference is short: looking for its ";" only that far keeps a long text of bare "&" linear.
+        const QStringView window = QStringView(text).mid(amp + 1, longestReference + 1);
+        const qsizetype length = window.indexOf(u';');
+        const char32_t ch = length > 0 ? referenced(window.left(length)) : 0;
         if (ch == 0) {
             out += u'&';
             from = amp + 1;
             continue;
         }
         out += QString::fromUcs4(&ch, 1);
-        from = semicolon + 1;
+        from = amp + length + 2;
     }
     out += QStringView(text).mid(from);
     return out;

@@ -6,6 +6,9 @@
 
 namespace {
 
+// A registry answer is a few kilobytes; anything near this is no answer of the relay.
+constexpr qint64 tamanhoMaximoResposta = 1024 * 1024;
+
 QString parametro(const QString& nome, const QString& valor) {
     return nome + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(valor));
 }
@@ -30,6 +33,8 @@ QString consultaRelay(const ParametrosEdoc& parametros, const QString& documento
                       int tempoLimite) {
     HttpClient client;
     client.setTimeout(tempoLimite);
+    client.setDeadline(tempoLimite);
+    client.setMaxBodySize(tamanhoMaximoResposta);
     client.setHeader(QByteArrayLiteral("encode"), QByteArrayLiteral("true"));
     client.setHeader(QByteArrayLiteral("cnpj"), parametros.cnpjEmpresa.toUtf8());
     client.setHeader(QByteArrayLiteral("grupo"), parametros.grupo.toUtf8());
@@ -37,5 +42,5 @@ QString consultaRelay(const ParametrosEdoc& parametros, const QString& documento
     const HttpResponse resposta = client.get(urlConsultaCadastro(parametros, documento, uf));
     if (!resposta.succeeded())
         throw Error(resposta.failureText());
-    return QString::fromUtf8(resposta.body);
+    return resposta.text();
 }

@@ -4,13 +4,22 @@
 #include "tagsxml.h"
 #include "utilitariostexto.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace {
 
 QString texto(const QString& tag, const QString& xml) {
     return decodificaHtml(GetValueTag(tag, xml));
 }
 
-// The relay's own failures come as text, the exception's name and "|" and ";" around the reason.
+// The relay's own failures come as text naming the exception, in the relay's own case.
+bool erroDoRelay(const QString& resposta) {
+    return FindString(QStringLiteral("EXCEPTION"), resposta) ||
+           FindString(QStringLiteral("EspdManNFeException"), resposta);
+}
+
+// The reason of a relay failure: its text without the exception's name and the "|" and ";" around it.
 QString motivoDaExcecao(QString resposta) {
     for (const QString& marca : {QStringLiteral("EspdManNFeException"), QStringLiteral("EXCEPTION")})
         resposta.remove(marca, Qt::CaseInsensitive);
@@ -21,10 +30,24 @@ QString motivoDaExcecao(QString resposta) {
 
 } // namespace
 
+bool respostaDoCadastro(const QString& resposta) {
+    static const QRegularExpression codigo(QStringLiteral("^[0-9]{3}$"));
+    const QString situacao = GetValueTag(QStringLiteral("cStat"), resposta);
+    if (erroDoRelay(resposta) || !codigo.match(situacao).hasMatch())
+        return false;
+    if (situacao != QStringLiteral("111") && situacao != QStringLiteral("112"))
+        return true;
+    const QStringList cadastros = elementos(QStringLiteral("infCad"), resposta);
+    if (situacao == QStringLiteral("111") && cadastros.isEmpty())
+        return false;
+    return std::all_of(cadastros.cbegin(), cadastros.cend(), [](const QString& infCad) {
+        return !GetValueTag(QStringLiteral("cSit"), infCad).isEmpty();
+    });
+}
+
 void leRetorno(const QString& resposta, TXMLCadastro& registro, const BuscaCidade& buscaCidade) {
     registro.XML = resposta;
-    if (FindString(QStringLiteral("EXCEPTION"), resposta) ||
-        FindString(QStringLiteral("EspdManNFeException"), resposta)) {
+    if (erroDoRelay(resposta)) {
         registro.SituacaoCadastro.clear();
         registro.SituacaoRetorno.clear();
         registro.MotivoRetorno = motivoDaExcecao(resposta);

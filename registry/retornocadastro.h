@@ -7,6 +7,11 @@
 // The city name of an IBGE city code in a state; empty when there is none.
 using BuscaCidade = std::function<QString(const QString& codigoIbge, const QString& uf)>;
 
+// Whether a relay reply is the registry's answer: no error text of the relay, a status code of three
+// digits and, when it lists registrations (111, 112), the situation of each one, a 111 listing one at
+// least. A reply without them (cut short, garbled, another service's page) answers nothing.
+bool respostaDoCadastro(const QString& resposta);
+
 // Reads a relay reply into the record: the relay's error texts ("EXCEPTION", "EspdManNFeException"),
 // else the status, the reason and the first registration. The record's other fields are left alone.
 void leRetorno(const QString& resposta, TXMLCadastro& registro, const BuscaCidade& buscaCidade);

@@ -5,6 +5,17 @@
 // The kind of document a registry consult asks about.
 enum TTipoDocumentoConsulta { tdCNPJ, tdIE, tdCPF };
 
+// What a registry consult found.
+enum ResultadoConsulta : int {
+    cadastroHabilitado = 0,
+    cadastroNaoHabilitado = 1,
+    // The registry answered, without a registration for the document (a status other than 111 and 112).
+    semCadastro = -1,
+    // No answer of the registry: no relay settings, the relay failed or took too long, or its reply could
+    // not be read.
+    semResposta = -2,
+};
+
 // The result of a registry consult: the raw reply, its status and reason, and the registration read.
 struct TXMLCadastro {
     QString XML;

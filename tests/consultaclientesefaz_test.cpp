@@ -10,10 +10,13 @@
 #include "tabelaconsulta.h"
 #include "telaintegracao.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSqlQuery>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -92,11 +95,16 @@ protected:
         m_window = std::make_unique<TF_ConsultaClienteSefazMultiSelecao>(m_screen->pedidosPendentes(),
                                                                          m_screen.get());
         m_window->sefaz().tempoLimiteLeitura = 300;
+        // The window is shown modally as the operator sees it, and closed once its checks end (or, should
+        // they never end, after a minute).
         m_window->showModal = [this](TF_ConsultaClienteSefazMultiSelecao& window) {
             ++m_shown;
-            window.show();
-            window.close();
+            QTimer::singleShot(60000, &window, &QDialog::reject);
+            window.exec();
         };
+        QObject::connect(
+            m_window.get(), &TF_ConsultaClienteSefazMultiSelecao::consultaTerminada, m_window.get(),
+            [this] { m_window->close(); }, Qt::QueuedConnection);
     }
     void TearDown() override {
         m_window.reset();
@@ -141,23 +149,9 @@ protected:
     }
     // Makes the registry situation of one order impossible to write.
     void lockOrder(int order) {
-        if (GetParam() == TestBackend::SQLite) {
-            host().exec(
-                QStringLiteral(
-                    "CREATE TRIGGER ZORVA_VEN.TRAVA_PEDIDO BEFORE UPDATE OF SITUACAO_SINTEGRA ON PEDIDO "
-                    "WHEN NEW.SEQUENCIAL_PEDIDO = %1 BEGIN SELECT RAISE(ABORT, 'pedido travado'); END")
-                    .arg(order));
-            return;
-        }
-        host().exec(
-            QStringLiteral(
-                "CREATE FUNCTION ZORVA_VEN.TRAVA_PEDIDO() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                "IF NEW.SEQUENCIAL_PEDIDO = %1 THEN RAISE EXCEPTION 'pedido travado'; END IF; RETURN NEW; "
-                "END $$")
-                .arg(order));
-        host().exec(
-            QStringLiteral("CREATE TRIGGER TRAVA_PEDIDO BEFORE UPDATE ON ZORVA_VEN.PEDIDO FOR EACH ROW "
-                           "EXECUTE FUNCTION ZORVA_VEN.TRAVA_PEDIDO()"));
+        failWrite(QStringLiteral("TRAVA_PEDIDO"), QStringLiteral("UPDATE OF SITUACAO_SINTEGRA"),
+                  QStringLiteral("ZORVA_VEN"), QStringLiteral("PEDIDO"),
+                  QStringLiteral("NEW.SEQUENCIAL_PEDIDO = %1").arg(order));
     }
 
     ScriptedDialogs m_dialogs;
@@ -179,8 +173,8 @@ TEST_P(ConsultaClienteSefaz, OrdersOfABlockedCustomerAreListedUntickedAndEachRec
     EXPECT_EQ(situacoes(),
               (QStringList{QStringLiteral("1:B"), QStringLiteral("2:B"), QStringLiteral("3:-"),
                            QStringLiteral("4:-"), QStringLiteral("5:-"), QStringLiteral("6:-")}));
-    EXPECT_EQ(m_window->sMsg, QStringLiteral("10\r10"));
-    EXPECT_EQ(m_window->qtdeNaoConsultado, 0);
+    EXPECT_EQ(m_window->consulta().sMsg, QStringLiteral("10\r10"));
+    EXPECT_EQ(m_window->consulta().qtdeNaoConsultado, 0);
     // One question to the relay: the second order's customer comes from the cache.
     EXPECT_EQ(m_relay.requestCount(), 1);
 
@@ -222,30 +216,91 @@ TEST_P(ConsultaClienteSefaz, APersonIsEnabledWithoutAConsultOrAHistory) {
 }
 
 TEST_P(ConsultaClienteSefaz, NoWindowWhenNoTickedOrderNeedsACheck) {
-    m_window->bloqueado = true;
-    m_window->qtdeNaoConsultado = 3;
+    m_window->consulta().bloqueado = true;
+    m_window->consulta().qtdeNaoConsultado = 3;
     tick({5});
     m_window->gerenciaConsultaClienteSefaz();
     EXPECT_EQ(m_shown, 0);
-    EXPECT_FALSE(m_window->bloqueado);
-    EXPECT_EQ(m_window->qtdeNaoConsultado, 0);
+    EXPECT_FALSE(m_window->consulta().bloqueado);
+    EXPECT_EQ(m_window->consulta().qtdeNaoConsultado, 0);
     EXPECT_TRUE(m_window->memPedidos->linhas().isEmpty());
     EXPECT_EQ(ticked(), QList<int>{5});
     EXPECT_EQ(situacoes().at(4), QStringLiteral("5:-"));
     EXPECT_EQ(m_relay.requestCount(), 0);
 }
 
-TEST_P(ConsultaClienteSefaz, AnUnreachableRelayListsTheOrderAsExemptWithAnEmptyFile) {
+TEST_P(ConsultaClienteSefaz, AnUnreachableRelayListsTheOrdersAsNotConsultedWithAnEmptyFile) {
     host().exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET EDOC_SENHA = 'errada'"));
+    tick({4, 6});
+    m_window->gerenciaConsultaClienteSefaz();
+    EXPECT_EQ(outcome(), (QStringList{QStringLiteral("4|      12-Ana Vendas|NAO CONSULTADO|NÃO|clBlack"),
+                                      QStringLiteral("6|      12-Ana Vendas|NAO CONSULTADO|NÃO|clBlack")}));
+    EXPECT_EQ(situacoes().at(3), QStringLiteral("4:N"));
+    EXPECT_EQ(situacoes().at(5), QStringLiteral("6:N"));
+    EXPECT_EQ(ticked(), (QList<int>{4, 6}));
+    EXPECT_EQ(m_window->consulta().qtdeNaoConsultado, 2);
+    // One question for the customer's two orders.
+    EXPECT_EQ(m_relay.requestCount(), 1);
+    const QString linha =
+        QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por "
+                       "problemas com conexão na Internet.|<null>|<null>");
+    EXPECT_EQ(column(QStringLiteral("SELECT HISTORICO || '|' || COALESCE(NOME_ARQUIVO, '<null>') || '|' || "
+                                    "COALESCE(ARQUIVO, '<null>') "
+                                    "FROM ZORVA_FIN.OCORRENCIA_CLIENTE")),
+              (QStringList{linha, linha}));
+}
+
+TEST_P(ConsultaClienteSefaz, ACustomerTheRegistryDoesNotKnowIsExempt) {
+    m_relay.setReply(cnpjHabilitado,
+                     {.body = registryAnswer(QStringLiteral("259"),
+                                             QStringLiteral("CNPJ da consulta nao cadastrado como "
+                                                            "contribuinte na UF"),
+                                             QStringLiteral("SP"), cnpjHabilitado, {})});
     tick({4});
     m_window->gerenciaConsultaClienteSefaz();
     EXPECT_EQ(outcome(), QStringList{QStringLiteral("4|      12-Ana Vendas|ISENTO|NÃO|Green")});
     EXPECT_EQ(situacoes().at(3), QStringLiteral("4:H"));
     EXPECT_EQ(ticked(), QList<int>{4});
-    EXPECT_EQ(column(QStringLiteral("SELECT HISTORICO || '|' || COALESCE(NOME_ARQUIVO, '<null>') || '|' || "
-                                    "COALESCE(ARQUIVO, '<null>') "
-                                    "FROM ZORVA_FIN.OCORRENCIA_CLIENTE")),
-              QStringList{QStringLiteral("Consulta Automática Sefaz|<null>|<null>")});
+    EXPECT_EQ(m_window->consulta().qtdeNaoConsultado, 0);
+    EXPECT_EQ(column(QStringLiteral("SELECT HISTORICO FROM ZORVA_FIN.OCORRENCIA_CLIENTE")),
+              QStringList{QStringLiteral("Consulta Automática Sefaz")});
+}
+
+// The operator sees the window, its progress bar and its label before the first question goes to the
+// relay.
+TEST_P(ConsultaClienteSefaz, TheCheckRunsOnceTheWindowIsOnScreen) {
+    QStringList seen;
+    const auto mostra = m_window->sefaz().mostraProgresso;
+    m_window->sefaz().mostraProgresso = [&](const QString& texto) {
+        if (texto == QStringLiteral("Manager eDoc Consultando Sefaz")) {
+            QWindow* janela = m_window->windowHandle();
+            seen << QStringLiteral("%1 %2 %3 %4")
+                        .arg(janela && janela->isVisible() && janela->isExposed())
+                        .arg(m_window->barraProgressoConsulta->isVisible())
+                        .arg(m_window->lblConsultandoPedido->isVisible())
+                        .arg(m_window->lblConsultandoPedido->text());
+        }
+        mostra(texto);
+    };
+    tick({1, 4});
+    m_window->gerenciaConsultaClienteSefaz();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1 1 1 Consultando o Pedido... 1"),
+                                 QStringLiteral("1 1 1 Consultando o Pedido... 4")}));
+}
+
+// A window gone before its check ran sent nothing to the relay and stops the remittance: no order goes
+// unchecked.
+TEST_P(ConsultaClienteSefaz, AWindowGoneBeforeItsCheckEndsTheRemittance) {
+    m_window->showModal = [](TF_ConsultaClienteSefazMultiSelecao& window) {
+        window.show();
+        window.hide();
+    };
+    tick({1, 4});
+    EXPECT_THROW(m_window->gerenciaConsultaClienteSefaz(), Abort);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_relay.requestCount(), 0);
+    EXPECT_EQ(ticked(), (QList<int>{1, 4}));
+    EXPECT_TRUE(m_window->memPedidos->linhas().isEmpty());
 }
 
 TEST_P(ConsultaClienteSefaz, AFailingOrderIsListedAsAnErrorAndTheWalkGoesOn) {
@@ -267,6 +322,19 @@ TEST_P(ConsultaClienteSefaz, AFailingOrderIsListedAsAnErrorAndTheWalkGoesOn) {
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 }
 
+// The blocked customer's order leaves the pending list's ticks even when its situation cannot be written.
+TEST_P(ConsultaClienteSefaz, ABlockedOrderThatCannotBeRecordedIsStillUnticked) {
+    lockOrder(2);
+    tick({1, 2, 4});
+    m_window->gerenciaConsultaClienteSefaz();
+    EXPECT_EQ(outcome(),
+              (QStringList{QStringLiteral("1|      10-Ana Vendas|BLOQUEADO|SIM|Red"),
+                           QStringLiteral("2|      10-Ana Vendas|***ERRO NA CONSULTA A SEFAZ***|NÃO|Red"),
+                           QStringLiteral("4|      12-Ana Vendas|HABILITADO|NÃO|Green")}));
+    EXPECT_EQ(ticked(), QList<int>{4});
+    EXPECT_EQ(situacoes().at(1), QStringLiteral("2:-"));
+}
+
 TEST_P(ConsultaClienteSefaz, FailingToMarkAPersonsOrderEndsTheCheckAndTheRemittance) {
     lockOrder(3);
     tick({3, 4});
@@ -274,7 +342,7 @@ TEST_P(ConsultaClienteSefaz, FailingToMarkAPersonsOrderEndsTheCheckAndTheRemitta
     EXPECT_TRUE(m_window->memPedidos->linhas().isEmpty());
     EXPECT_EQ(m_relay.requestCount(), 0);
     ASSERT_EQ(m_dialogs.messages().size(), 1);
-    EXPECT_TRUE(m_dialogs.messages().first().text.contains(QStringLiteral("pedido travado")));
+    EXPECT_TRUE(m_dialogs.messages().first().text.contains(QStringLiteral("travado")));
 }
 
 TEST_P(ConsultaClienteSefaz, ProgressCoversEveryRowAndTheListEndsOnItsLastRow) {

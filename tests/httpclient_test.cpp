@@ -1,9 +1,12 @@
 #include "httpclient.h"
 #include "peerserver.h"
+#include "testhelpers.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -19,8 +22,11 @@ struct Received {
     std::map<std::string, std::string> params;
 };
 
-// A server that records every request to /eco, redirects /velho to /novo, answers /ausente with 404 and
-// /lento only after five seconds.
+// A server that records every request to /eco, redirects /velho to /novo and /para?destino=URL to any URL
+// (307 keeps the method, 302 does not), answers /ausente with 404, /lento only after five seconds and
+// /gotejando one byte every 100 ms for ten seconds; /texto?tipo=... answers "a\xe7\x80" with that
+// Content-Type, /gzip-quebrado a gzip body that is not gzip, and /tamanho?bytes=N that many bytes,
+// /tamanho-sem-limite the same without a Content-Length.
 class HttpClientTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -53,6 +59,44 @@ protected:
             m_server.pause(std::chrono::seconds(5));
             response.set_content("tarde", "text/plain");
         });
+        const auto para = [](const httplib::Request& request, httplib::Response& response) {
+            response.set_redirect(request.get_param_value("destino"),
+                                  request.has_param("status") ? std::stoi(request.get_param_value("status"))
+                                                              : 302);
+        };
+        m_server.routes().Get("/para", para);
+        m_server.routes().Post("/para", para);
+        m_server.routes().Get("/ciclo", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/ciclo");
+        });
+        m_server.routes().Get("/gotejando", [this](const httplib::Request&, httplib::Response& response) {
+            m_server.trickle(response, std::string(100, 'x'), "text/plain", std::chrono::milliseconds(100));
+        });
+        m_server.routes().Get("/texto", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content("a\xe7\x80", request.get_param_value("tipo"));
+        });
+        m_server.routes().Get("/gzip-quebrado", [](const httplib::Request&, httplib::Response& response) {
+            // A type the server does not compress by itself, so that the body goes out as it is.
+            response.set_header("Content-Encoding", "gzip");
+            response.set_content("isto nao e gzip", "application/octet-stream");
+        });
+        m_server.routes().Get("/tamanho", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(std::string(std::stoul(request.get_param_value("bytes")), 'x'),
+                                 "text/plain");
+        });
+        m_server.routes().Get("/tamanho-sem-limite",
+                              [](const httplib::Request& request, httplib::Response& response) {
+                                  const size_t bytes = std::stoul(request.get_param_value("bytes"));
+                                  response.set_chunked_content_provider(
+                                      "text/plain", [bytes](size_t offset, httplib::DataSink& sink) {
+                                          if (offset >= bytes) {
+                                              sink.done();
+                                              return true;
+                                          }
+                                          const std::string part(std::min<size_t>(4096, bytes - offset), 'x');
+                                          return sink.write(part.data(), part.size());
+                                      });
+                              });
         m_server.start();
     }
 
@@ -114,6 +158,82 @@ TEST_F(HttpClientTest, RedirectsAreFollowed) {
     EXPECT_EQ(response.body, QByteArrayLiteral("novo"));
 }
 
+// The Authorization header goes to the server it was set for, never to another host a redirect names,
+// not even when that host sends the request back.
+TEST_F(HttpClientTest, CredentialsStayWithTheirServerAcrossRedirects) {
+    std::mutex mutex;
+    std::vector<std::string> seenElsewhere;
+    PeerServer outro("127.0.0.2");
+    outro.routes().Get("/eco", [&](const httplib::Request& request, httplib::Response& response) {
+        const std::lock_guard lock(mutex);
+        seenElsewhere.push_back(request.get_header_value("Authorization"));
+        response.set_content("outro", "text/plain");
+    });
+    outro.routes().Get("/volta", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(m_server.baseUrl() + "/eco");
+    });
+    outro.start();
+    const QString aqui = QString::fromStdString(m_server.baseUrl());
+    const QString ali = QString::fromStdString(outro.baseUrl());
+    const auto via = [&](const QString& destino) {
+        return QUrl(aqui + QStringLiteral("/para?destino=") + QUrl::toPercentEncoding(destino));
+    };
+    const struct {
+        const char* nome;
+        QUrl url;
+        QByteArray corpo;
+        // The requests to this server's /eco and the Authorization of the last.
+        int pedidosAqui;
+        std::string autorizacaoAqui;
+        // The Authorization of each request to the other host's /eco.
+        std::vector<std::string> vistosAli;
+    } cases[] = {
+        {"same server", via(aqui + QStringLiteral("/eco")), "eco", 1, "Basic dXN1YXJpbzpzZWdyZWRv", {}},
+        {"another host", via(ali + QStringLiteral("/eco")), "outro", 0, "<nenhum>", {""}},
+        {"another host and back", via(ali + QStringLiteral("/volta")), "eco", 1, "", {}},
+    };
+    m_client.setBasicAuth(QStringLiteral("usuario"), QStringLiteral("segredo"));
+    for (const auto& c : cases) {
+        {
+            const std::lock_guard lock(m_received.mutex);
+            m_received.count = 0;
+            m_received.authorization = "<nenhum>";
+        }
+        seenElsewhere.clear();
+        const HttpResponse response = m_client.get(c.url);
+        EXPECT_TRUE(response.succeeded()) << c.nome << qPrintable(response.failureText());
+        EXPECT_EQ(response.body, c.corpo) << c.nome;
+        const std::lock_guard lock(m_received.mutex);
+        EXPECT_EQ(m_received.count, c.pedidosAqui) << c.nome;
+        EXPECT_EQ(m_received.authorization, c.autorizacaoAqui) << c.nome;
+        const std::lock_guard lockAli(mutex);
+        EXPECT_EQ(seenElsewhere, c.vistosAli) << c.nome;
+    }
+}
+
+TEST_F(HttpClientTest, RedirectsKeepThePostOnlyWhenTheyAskForIt) {
+    const QString eco = QString::fromStdString(m_server.baseUrl()) + QStringLiteral("/eco");
+    for (const auto& [status, metodo, corpo] :
+         {std::tuple{307, "POST", "a=1"}, std::tuple{308, "POST", "a=1"}, std::tuple{302, "GET", ""},
+          std::tuple{303, "GET", ""}}) {
+        const QUrl redirecionado(url("/para").toString() + QStringLiteral("?status=%1&destino=").arg(status) +
+                                 QUrl::toPercentEncoding(eco));
+        ASSERT_TRUE(
+            m_client.postForm(redirecionado, {{QStringLiteral("a"), QStringLiteral("1")}}).succeeded())
+            << status;
+        const std::lock_guard lock(m_received.mutex);
+        EXPECT_EQ(m_received.method, metodo) << status;
+        EXPECT_EQ(m_received.body, corpo) << status;
+    }
+}
+
+TEST_F(HttpClientTest, ARedirectLoopEndsWithAnError) {
+    const HttpResponse response = m_client.get(url("/ciclo"));
+    EXPECT_FALSE(response.succeeded());
+    EXPECT_EQ(response.error, QStringLiteral("Redirecionamentos demais a partir de %1")
+                                  .arg(QString::fromStdString(m_server.baseUrl())));
+}
+
 TEST_F(HttpClientTest, AnErrorStatusIsAnAnswerWithItsBody) {
     const HttpResponse response = m_client.get(url("/ausente"));
     EXPECT_EQ(response.status, 404);
@@ -133,6 +253,74 @@ TEST_F(HttpClientTest, ASilentServerEndsInATimeOutText) {
     EXPECT_EQ(response.error, QStringLiteral("Tempo limite de 200 ms esgotado aguardando resposta de %1")
                                   .arg(QString::fromStdString(m_server.baseUrl())));
     EXPECT_EQ(response.failureText(), response.error);
+}
+
+// A server that sends a byte now and then is never silent: the deadline ends the request all the same,
+// long before the server would have finished.
+TEST_F(HttpClientTest, ATricklingServerEndsAtTheDeadline) {
+    m_client.setTimeout(300);
+    m_client.setDeadline(700);
+    QElapsedTimer timer;
+    timer.start();
+    const HttpResponse response = m_client.get(url("/gotejando"));
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(response.status, 0);
+    EXPECT_EQ(response.error, QStringLiteral("Tempo limite de 700 ms esgotado aguardando resposta de %1")
+                                  .arg(QString::fromStdString(m_server.baseUrl())));
+}
+
+TEST_F(HttpClientTest, ABodyThatCannotBeDecompressedIsAFailure) {
+    const HttpResponse response = m_client.get(url("/gzip-quebrado"));
+    EXPECT_FALSE(response.succeeded());
+    EXPECT_EQ(response.status, 0);
+    EXPECT_TRUE(response.body.isEmpty());
+    EXPECT_TRUE(response.error.startsWith(
+        QStringLiteral("Falha ao ler a resposta de %1: ").arg(QString::fromStdString(m_server.baseUrl()))))
+        << qPrintable(response.error);
+}
+
+TEST_F(HttpClientTest, ABodyOverTheLimitIsRefused) {
+    m_client.setMaxBodySize(10000);
+    const QString refused = QStringLiteral("A resposta de %1 excede o limite de 10000 bytes")
+                                .arg(QString::fromStdString(m_server.baseUrl()));
+    const struct {
+        const char* caminho;
+        QString erro;
+    } cases[] = {
+        {"/tamanho?bytes=10000", {}},
+        {"/tamanho?bytes=10001", refused},
+        {"/tamanho-sem-limite?bytes=10000", {}},
+        {"/tamanho-sem-limite?bytes=10001", refused},
+        {"/tamanho-sem-limite?bytes=5000000", refused},
+    };
+    for (const auto& c : cases) {
+        const HttpResponse response = m_client.get(url(c.caminho));
+        EXPECT_EQ(response.error, c.erro) << c.caminho;
+        EXPECT_EQ(response.body.size(), c.erro.isEmpty() ? 10000 : 0) << c.caminho;
+    }
+}
+
+TEST_F(HttpClientTest, TheBodyIsReadInItsDeclaredCharset) {
+    const struct {
+        const char* tipo;
+        QString texto;
+    } cases[] = {
+        {"text/plain", QStringLiteral("a\ufffd\ufffd")},
+        {"text/xml; charset=utf-8", QStringLiteral("a\ufffd\ufffd")},
+        {"text/xml; charset=ISO-8859-1", QStringLiteral("a\u00e7\u0080")},
+        {"text/xml;charset=\"windows-1252\"", QStringLiteral("a\u00e7\u20ac")},
+        {"text/xml; Charset=Windows-1252; format=x", QStringLiteral("a\u00e7\u20ac")},
+    };
+    for (const auto& c : cases) {
+        const HttpResponse response = m_client.get(
+            QUrl(url("/texto").toString() + QStringLiteral("?tipo=") + QUrl::toPercentEncoding(c.tipo)));
+        ASSERT_TRUE(response.succeeded()) << c.tipo;
+        EXPECT_EQ(response.text(), c.texto) << c.tipo;
+    }
+    const HttpResponse desconhecido = m_client.get(QUrl(url("/texto").toString() + QStringLiteral("?tipo=") +
+                                                        QUrl::toPercentEncoding("text/xml; charset=x-nada")));
+    EXPECT_EQ(errorText([&] { desconhecido.text(); }),
+              QStringLiteral("Conjunto de caracteres desconhecido na resposta: x-nada"));
 }
 
 TEST_F(HttpClientTest, ARefusedConnectionIsNamedAsSuch) {

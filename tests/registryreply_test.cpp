@@ -54,9 +54,48 @@ TEST(RegistryXml, HtmlReferencesAreDecoded) {
         {"A & B; &desconhecida; &#; &#xZZ; &", "A & B; &desconhecida; &#; &#xZZ; &"},
         {"&amp;amp;", "&amp;"},
         {"&#128512;", "😀"},
+        {"&#x000000000000E7;&#x0000000000000E7;", "ç&#x0000000000000E7;"},
+        {"&nome-longo-demais-para-ser-entidade;", "&nome-longo-demais-para-ser-entidade;"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(decodificaHtml(QString::fromUtf8(c.encoded)), QString::fromUtf8(c.decoded)) << c.encoded;
+}
+
+// A long free text of bare "&" (one ";" at its very end) is read to the end, every "&" kept.
+TEST(RegistryXml, ALongTextOfBareAmpersandsKeepsThemAll) {
+    const QString campo = QString(400 * 1024, u'&') + QStringLiteral("amp;");
+    EXPECT_EQ(decodificaHtml(campo), QString(400 * 1024, u'&'));
+    const QString semPontoEVirgula = QStringLiteral("A&B ").repeated(100 * 1024);
+    EXPECT_EQ(decodificaHtml(semPontoEVirgula), semPontoEVirgula);
+}
+
+// Only a reply that is the registry's answer decides anything; anything else is no answer.
+TEST(RegistryReply, OnlyAReadableAnswerOfTheRegistryCounts) {
+    const QString um = QStringLiteral("<infCad><cSit>1</cSit></infCad>");
+    const QString semSituacao = QStringLiteral("<infCad><cSit></cSit></infCad>");
+    const struct {
+        QString resposta;
+        bool doCadastro;
+    } cases[] = {
+        {QStringLiteral("<cStat>111</cStat>") + um, true},
+        {QStringLiteral("<cStat>112</cStat>") + um + QStringLiteral("<infCad><cSit>0</cSit></infCad>"), true},
+        {QStringLiteral("<cStat>112</cStat>"), true},
+        {QStringLiteral("<cStat>259</cStat>"), true},
+        {QStringLiteral("<cStat>109</cStat>"), true},
+        {QStringLiteral("<cStat>111</cStat>"), false},
+        {QStringLiteral("<cStat>111</cStat>") + semSituacao, false},
+        {QStringLiteral("<cStat>111</cStat><infCad><IE>1</IE></infCad>"), false},
+        {QStringLiteral("<cStat>112</cStat>") + um + semSituacao, false},
+        {QStringLiteral("<cStat>11</cStat>") + um, false},
+        {QStringLiteral("<cStat> 111</cStat>") + um, false},
+        {QStringLiteral("<cStat></cStat>"), false},
+        {QStringLiteral("<cStat>111") + um, false},
+        {QStringLiteral("<cStat>111</cStat>EXCEPTION") + um, false},
+        {QStringLiteral("EspdManNFeException|Erro;x"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(respostaDoCadastro(c.resposta), c.doCadastro) << qPrintable(c.resposta);
 }
 
 TEST(RegistryReply, RelayExceptionsBecomeTheReasonWithoutStatus) {
@@ -225,6 +264,10 @@ TEST(CheckOutcome, EachResultHasItsSituationHistoryAndColour) {
         {0, "H", automatica, "HABILITADO", "Green", "NÃO", false},
         {1, "B", automatica, "BLOQUEADO", "Red", "SIM", false},
         {-1, "H", automatica, "ISENTO", "Green", "NÃO", false},
+        {semResposta, "N",
+         QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas "
+                        "com conexão na Internet."),
+         "NAO CONSULTADO", "clBlack", "NÃO", true},
         {2, "N",
          QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas "
                         "com conexão na "

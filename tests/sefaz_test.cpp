@@ -88,15 +88,15 @@ TEST_P(SefazConsult, BaseAddressGetsHttpOnlyWhenTheHostNamesNoScheme) {
     EXPECT_EQ(m_relay.requestCount(), 4);
 }
 
-TEST_P(SefazConsult, NotEnabledRegistrationGivesOneAndOtherStatusesMinusOne) {
+TEST_P(SefazConsult, NotEnabledRegistrationGivesOneAndOtherStatusesNoRegistration) {
     RegistryRegistration inativo = enabledRegistration(cnpjCliente, QStringLiteral("SP"));
     inativo.cSit = QStringLiteral("0");
     responde(cnpjCliente, {inativo});
-    EXPECT_EQ(consulta(), 1);
+    EXPECT_EQ(consulta(), cadastroNaoHabilitado);
     EXPECT_EQ(m_sefaz->XMLCadastro.SituacaoCadastro, QStringLiteral("0"));
 
     responde(QStringLiteral("99999999000191"), {}, QStringLiteral("259"));
-    EXPECT_EQ(consulta(QStringLiteral("99999999000191")), -1);
+    EXPECT_EQ(consulta(QStringLiteral("99999999000191")), semCadastro);
     EXPECT_EQ(m_sefaz->XMLCadastro.SituacaoRetorno, QStringLiteral("259"));
     // A new consult starts from an empty result.
     EXPECT_EQ(m_sefaz->XMLCadastro.Nome, QString());
@@ -119,9 +119,17 @@ TEST_P(SefazConsult, SecondConsultWithinADayAsksNothing) {
     EXPECT_EQ(m_relay.requestCount(), 3);
 }
 
-TEST_P(SefazConsult, RepliesThatDoNotFitAreUsedButNotCached) {
+// Only the registry's answer about the document holds for a day: a reply too long to keep, a passing state
+// of the registry's service, and anything that is no answer at all are used once and asked again.
+TEST_P(SefazConsult, RepliesThatDoNotHoldForADayAreUsedButNotCached) {
     RegistryRegistration longo = enabledRegistration(cnpjCliente, QStringLiteral("SP"));
     longo.xFant = QString(4000, u'x');
+    RegistryRegistration semSituacao = enabledRegistration(cnpjCliente, QStringLiteral("SP"));
+    semSituacao.cSit.clear();
+    const auto servico = [](const char* cStat, const char* xMotivo) {
+        return RelayReply{.body = registryAnswer(QString::fromLatin1(cStat), QString::fromLatin1(xMotivo),
+                                                 QStringLiteral("SP"), cnpjCliente, {})};
+    };
     const struct {
         const char* nome;
         RelayReply reply;
@@ -129,11 +137,28 @@ TEST_P(SefazConsult, RepliesThatDoNotFitAreUsedButNotCached) {
     } cases[] = {
         {"over 4000 characters",
          {.body = registryAnswer(QStringLiteral("111"), {}, QStringLiteral("SP"), cnpjCliente, {longo})},
-         0},
+         cadastroHabilitado},
+        {"service paralysed for a moment", servico("108", "Servico Paralisado Momentaneamente"), semCadastro},
+        {"service paralysed", servico("109", "Servico Paralisado sem Previsao"), semCadastro},
+        {"registry's own error", servico("999", "Erro nao catalogado"), semCadastro},
         {"without a status",
          {.body = QStringLiteral("<retConsCad><xMotivo>Sem status</xMotivo></retConsCad>")},
-         -1},
-        {"relay error", {.body = QStringLiteral("EXCEPTION|Servico indisponivel;")}, -1},
+         semResposta},
+        {"relay error", {.body = QStringLiteral("EXCEPTION|Servico indisponivel;")}, semResposta},
+        {"one registration without its situation",
+         {.body =
+              registryAnswer(QStringLiteral("111"), {}, QStringLiteral("SP"), cnpjCliente, {semSituacao})},
+         semResposta},
+        {"one registration announced, none listed", servico("111", "Consulta cadastro com uma ocorrencia"),
+         semResposta},
+        {"several registrations, one without its situation",
+         {.body = registryAnswer(QStringLiteral("112"), {}, QStringLiteral("SP"), cnpjCliente,
+                                 {enabledRegistration(cnpjCliente, QStringLiteral("SP")), semSituacao})},
+         semResposta},
+        {"a status that is no code", servico("11x", "Consulta cadastro"), semResposta},
+        {"another service's page",
+         {.body = QStringLiteral("<html><body>Gateway Timeout</body></html>")},
+         semResposta},
     };
     for (const auto& c : cases) {
         m_relay.setReply(cnpjCliente, c.reply);
@@ -210,20 +235,57 @@ TEST_P(SefazConsult, DashedCityNameIsLookedUpByItsCode) {
 
 TEST_P(SefazConsult, RelayExceptionTextIsTheReason) {
     m_relay.setReply(cnpjCliente, {.body = QStringLiteral("EspdManNFeException|Erro;x")});
-    EXPECT_EQ(consulta(), -1);
+    EXPECT_EQ(consulta(), semResposta);
     EXPECT_EQ(m_sefaz->XMLCadastro.MotivoRetorno, QStringLiteral("Errox"));
     EXPECT_EQ(m_sefaz->XMLCadastro.SituacaoRetorno, QString());
     EXPECT_EQ(m_sefaz->XMLCadastro.XML, QStringLiteral("EspdManNFeException|Erro;x"));
     EXPECT_EQ(ultimoProgresso(), QStringLiteral("Retorno:  - Errox"));
 }
 
-// Every failure comes back as -1 with its reason, well within the time-out, and nothing is raised; the
-// relay's password shows nowhere.
-TEST_P(SefazConsult, FailuresGiveMinusOneQuicklyWithTheReason) {
+// A cached reply that does not hold for the day (kept by an older version, say) is asked again.
+TEST_P(SefazConsult, ACachedReplyThatDoesNotHoldForTheDayIsAskedAgain) {
+    for (const QString& guardada : {QStringLiteral("<cStat>109</cStat>"),
+                                    QStringLiteral("<cStat>111</cStat><infCad><IE>1</IE></infCad>")}) {
+        host().exec(QStringLiteral("DELETE FROM ZORVA.CACHE_CADASTRO"));
+        host().exec(
+            QStringLiteral("INSERT INTO ZORVA.CACHE_CADASTRO (CNPJ, UF, XML) VALUES ('%1', 'SP', '%2')")
+                .arg(cnpjCliente, guardada));
+        const int antes = m_relay.requestCount();
+        EXPECT_EQ(consulta(), cadastroHabilitado) << qPrintable(guardada);
+        EXPECT_EQ(m_relay.requestCount(), antes + 1) << qPrintable(guardada);
+    }
+}
+
+// When one of its statements fails, the cache is left as it was: no purge, the document's earlier row kept.
+TEST_P(SefazConsult, StoringAReplyIsAllOrNothing) {
+    const auto insere = [&](const QString& cnpj, const QDateTime& data) {
+        host().exec(
+            QStringLiteral("INSERT INTO ZORVA.CACHE_CADASTRO (CNPJ, UF, XML, DATA) VALUES ('%1', 'SP', "
+                           "'<cStat>259</cStat>', '%2')")
+                .arg(cnpj, data.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    };
+    insere(QStringLiteral("1"), QDateTime::currentDateTime().addDays(-5));
+    insere(cnpjCliente, QDateTime::currentDateTime().addSecs(-30 * 3600));
+    failWrite(QStringLiteral("TRAVA_CACHE"), QStringLiteral("INSERT"), QStringLiteral("ZORVA"),
+              QStringLiteral("CACHE_CADASTRO"), QStringLiteral("NEW.CNPJ = '%1'").arg(cnpjCliente));
+    EXPECT_EQ(consulta(), semResposta);
+    EXPECT_TRUE(m_sefaz->XMLCadastro.MotivoRetorno.contains(QStringLiteral("travado")))
+        << qPrintable(m_sefaz->XMLCadastro.MotivoRetorno);
+    EXPECT_EQ(linhasCache(), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CACHE_CADASTRO WHERE CNPJ = '%1'").arg(cnpjCliente)),
+        1);
+}
+
+// Every failure comes back as no answer with its reason, well within the time-out, and nothing is raised;
+// the relay's password shows nowhere, not even to another host a redirect names.
+TEST_P(SefazConsult, FailuresGiveNoAnswerQuicklyWithTheReason) {
     PeerServer fechado;
     fechado.start();
     const int portaFechada = fechado.port();
     fechado.stop();
+    RegistryRelay outroHost(QString::fromLatin1(usuario), QString::fromLatin1(senha), "127.0.0.2");
+    outroHost.start();
     const QString relay = QStringLiteral("http://127.0.0.1:%1").arg(m_relay.port());
     const struct {
         const char* nome;
@@ -243,6 +305,11 @@ TEST_P(SefazConsult, FailuresGiveMinusOneQuicklyWithTheReason) {
         {"relay answers 500",
          [&] { m_relay.setReply(cnpjCliente, {.status = 500, .body = QStringLiteral("falhou")}); },
          QStringLiteral("Erro HTTP 500 Internal Server Error")},
+        {"redirect to another host",
+         [&] { m_relay.setReply(cnpjCliente, {.redirectTo = outroHost.baseUrl()}); },
+         QStringLiteral("Erro HTTP 401 Unauthorized")},
+        {"reply over 1 MiB", [&] { m_relay.setReply(cnpjCliente, {.body = QString(1024 * 1024 + 1, u'x')}); },
+         QStringLiteral("A resposta de %1 excede o limite de 1048576 bytes").arg(relay)},
         {"no relay settings", [&] { host().exec(QStringLiteral("DELETE FROM ZORVA_NFE.PARAMETROS")); },
          QStringLiteral("Parametros NFE não configurado para a empresa")},
     };
@@ -255,12 +322,32 @@ TEST_P(SefazConsult, FailuresGiveMinusOneQuicklyWithTheReason) {
         int resultado = 0;
         EXPECT_NO_THROW(resultado = consulta()) << c.nome;
         EXPECT_LT(timer.elapsed(), 900) << c.nome;
-        EXPECT_EQ(resultado, -1) << c.nome;
+        EXPECT_EQ(resultado, semResposta) << c.nome;
         EXPECT_EQ(m_sefaz->XMLCadastro.MotivoRetorno, c.motivo) << c.nome;
         EXPECT_EQ(m_sefaz->XMLCadastro.SituacaoRetorno, QString()) << c.nome;
         for (const QString& texto : m_progresso + QStringList{m_mostrado.Nome, enderecoCadastro(m_mostrado)})
             EXPECT_FALSE(texto.contains(QString::fromLatin1(senha))) << c.nome;
     }
+    EXPECT_EQ(linhasCache(), 0);
+    // The other host was asked without the relay's credentials.
+    ASSERT_EQ(outroHost.requestCount(), 1);
+    EXPECT_EQ(outroHost.requests().first().authorization, QString());
+}
+
+// A relay that sends its reply a byte at a time is never silent for long, yet the consult ends at its
+// time-out, long before the reply would.
+TEST_P(SefazConsult, ATricklingRelayEndsAtTheTimeOut) {
+    m_relay.setReply(cnpjCliente,
+                     {.body = registryAnswer(QStringLiteral("111"), {}, QStringLiteral("SP"), cnpjCliente,
+                                             {enabledRegistration(cnpjCliente, QStringLiteral("SP"))}),
+                      .trickle = std::chrono::milliseconds(100)});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(consulta(), semResposta);
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(m_sefaz->XMLCadastro.MotivoRetorno,
+              QStringLiteral("Tempo limite de 300 ms esgotado aguardando resposta de http://127.0.0.1:%1")
+                  .arg(m_relay.port()));
     EXPECT_EQ(linhasCache(), 0);
 }
 
@@ -268,7 +355,7 @@ TEST_P(SefazConsult, UnreadableSettingsEndInAFailedConnectionLabel) {
     host().exec(QStringLiteral("DROP TABLE ZORVA_NFE.PARAMETROS"));
     int resultado = 0;
     EXPECT_NO_THROW(resultado = consulta());
-    EXPECT_EQ(resultado, -1);
+    EXPECT_EQ(resultado, semResposta);
     EXPECT_EQ(ultimoProgresso(), QStringLiteral("Conexão com eDoc falhou"));
     EXPECT_FALSE(m_sefaz->XMLCadastro.MotivoRetorno.isEmpty());
     EXPECT_EQ(m_relay.requestCount(), 0);
