@@ -179,6 +179,22 @@ TEST_P(ImportaPathFind, AnUnknownVehicleWithoutOrdersGivesAManifestWithoutVehicl
               (QStringList{QString(), QStringLiteral("7")}));
 }
 
+TEST_P(ImportaPathFind, ABlankPlateIsAnUnknownVehicleThoughAStoredPlateIsBlank) {
+    // Vehicle 9's plate is blank; a route without plate must not land on it.
+    for (const QString& placa : {QString(), QStringLiteral("-")}) {
+        dialogs().clearMessages();
+        const QString antes = tabelas();
+        const qint64 resultado = importa(arquivoTexto({
+            cabecalhoPathFind(placa, 1, QStringLiteral("5"), QStringLiteral("0")),
+            paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101")),
+        }));
+        EXPECT_EQ(resultado, 0) << placa.toStdString();
+        EXPECT_EQ(dialogs().texts(), QStringList{comInconsistencias});
+        EXPECT_EQ(lista(), QStringList{QStringLiteral("0|%1|Veículo não cadastrado.").arg(placa)});
+        EXPECT_EQ(tabelas(), antes) << placa.toStdString();
+    }
+}
+
 TEST_P(ImportaPathFind, AFirstLineThatIsNotA90CharacterHeaderIsRefused) {
     const QString naoImportado = QStringLiteral("Não foi possível importar o arquivo!\r");
     const QString tamanho =

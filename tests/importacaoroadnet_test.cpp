@@ -115,6 +115,8 @@ TEST_P(ImportaRoadnet, RefusedOrdersRollTheImportBackWithTheLinesOwnPlate) {
          {QStringLiteral("150|OUT 0001|O pedido está cancelado ou reprovado.")}},
         {{QStringLiteral("ZZZ9999;10;1;2026-12-01;101;1"), QStringLiteral("ZZZ9999;10;2;2026-12-01;102;1")},
          {QStringLiteral("0|ZZZ9999|Veículo não cadastrado.")}},
+        // A blank plate is no vehicle, though vehicle 9's stored plate is blank too.
+        {{QStringLiteral(" ;10;1;2026-12-01;101;1")}, {QStringLiteral("0||Veículo não cadastrado.")}},
         // Route 0 on the first line starts no manifest: its order has no vehicle and nothing is listed.
         {{QStringLiteral("ABC-1234;10;1;2026-12-01;101;0")}, {}},
     };
