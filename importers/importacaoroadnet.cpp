@@ -27,7 +27,7 @@ qint64 ImportacaoRoadnet::processaRetorno(const QString& caminho, int codigoEmpr
             const LinhaRoadnet linha = leLinhaRoadnet(*texto, linhas.numero());
             // Route 0 starts no manifest; the orders before any route fail for want of a vehicle.
             if (linha.rota != rotaAnterior)
-                importacao.iniciaRomaneio(linha.placa, linha.distancia, 0);
+                importacao.iniciaRomaneio(linha.placa, linha.distancia(), 0);
             rotaAnterior = linha.rota;
             // A line may name another plate than its route's first line: its checks and row keep its own.
             if (importacao.pedidoAceito(linha.placa, linha.pedido))

@@ -26,7 +26,7 @@ TEST(LeLinhaRoadnet, CutsTrimsAndRepeatsTheLastFieldForMissingOnes) {
     for (const Case& c : cases) {
         const LinhaRoadnet lida = leLinhaRoadnet(QString::fromLatin1(c.linha), 4);
         EXPECT_EQ(lida.placa, QString::fromLatin1(c.placa)) << c.linha;
-        EXPECT_EQ(lida.distancia, c.distancia) << c.linha;
+        EXPECT_EQ(lida.distancia(), c.distancia) << c.linha;
         EXPECT_EQ(lida.ordemCarregamento, c.ordem) << c.linha;
         EXPECT_EQ(lida.pedido, c.pedido) << c.linha;
         EXPECT_EQ(lida.rota, c.rota) << c.linha;
@@ -45,16 +45,32 @@ TEST(LeLinhaRoadnet, RefusesBlankOrMalformedNumbersAndDatesThatDoNotExist) {
         {"ABC;12;3;2026/12/01;101;7", "Linha 4: a data \"2026/12/01\" não é válida."},
         {"ABC;12;3;2026-12-x;101;7", "Linha 4: a data \"2026-12-x\" não é válida."},
         {"ABC;12;3;2026-12-01;;7", "Linha 4: o campo número do pedido está em branco."},
-        {"ABC;;3;2026-12-01;101;7", "Linha 4: o campo distância está em branco."},
         {"ABC;12;3;2026-12-01;101;sete",
          "Linha 4: o campo número da rota não é um número válido (\"sete\")."},
         {"ABC;8", "Linha 4: a data \"8\" não é válida."},
-        {"", "Linha 4: o campo distância está em branco."},
+        {"", "Linha 4: o campo ordem de carregamento está em branco."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorText([&] { leLinhaRoadnet(QString::fromLatin1(c.linha), 4); }),
                   QString::fromUtf8(c.erro))
             << c.linha;
+}
+
+TEST(LeLinhaRoadnet, TheDistanceFailsOnlyWhenItIsRead) {
+    struct Case {
+        const char* linha;
+        const char* erro;
+    };
+    const Case cases[] = {
+        {"ABC;;3;2026-12-01;101;7", "Linha 4: o campo distância está em branco."},
+        {"ABC;doze;3;2026-12-01;101;7", "Linha 4: o campo distância não é um número válido (\"doze\")."},
+        {"ABC;1,2,5;3;2026-12-01;101;7", "Linha 4: o campo distância não é um número válido (\"1.2.5\")."},
+    };
+    for (const Case& c : cases) {
+        const LinhaRoadnet lida = leLinhaRoadnet(QString::fromLatin1(c.linha), 4);
+        EXPECT_EQ(lida.pedido, 101) << c.linha;
+        EXPECT_EQ(errorText([&] { lida.distancia(); }), QString::fromUtf8(c.erro)) << c.linha;
+    }
 }
 
 class ImportaRoadnet : public ImportacaoPor<ImportacaoRoadnet> {
@@ -129,6 +145,30 @@ TEST_P(ImportaRoadnet, RefusedOrdersRollTheImportBackWithTheLinesOwnPlate) {
                                              "inconsistência(s) nos dados! Favor verique.")});
         EXPECT_EQ(tabelas(), antes);
     }
+}
+
+TEST_P(ImportaRoadnet, TheDistanceCountsOnlyOnTheLineThatStartsARoute) {
+    const qint64 romaneio = proximoValor(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")) + 1;
+    const qint64 id = importa(arquivoTexto({
+        QStringLiteral("ABC-1234;12,5;2;2026-12-01;101;1"),
+        QStringLiteral("ABC-1234;;1;2026-12-01;102;1"),
+        QStringLiteral("ABC-1234;n/d;3;2026-12-01;103;1"),
+    }));
+    ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO, KM_FINAL FROM ZORVA_VEN.ROMANEIO "
+                                    "WHERE SEQUENCIAL_ROMANEIO <> 900")),
+              QStringList{QStringLiteral("%1|12.5").arg(romaneio)});
+
+    // The line that starts a route needs its distance.
+    dialogs().clearMessages();
+    const QString antes = tabelas();
+    EXPECT_EQ(importa(arquivoTexto({QStringLiteral("ABC-1234;12;1;2026-12-01;104;1"),
+                                    QStringLiteral("DEF5678; ;1;2026-12-01;105;2")})),
+              -1);
+    EXPECT_EQ(dialogs().texts(),
+              QStringList{QStringLiteral("Não foi possível importar o arquivo. Ocorreu o seguinte "
+                                         "erro: Linha 2: o campo distância está em branco.")});
+    EXPECT_EQ(tabelas(), antes);
 }
 
 TEST_P(ImportaRoadnet, ABadFieldFailsTheImportAndAnUnreadableFileReachesTheCaller) {
