@@ -11,3 +11,6 @@ double numeroRetorno(QStringView campo, const QString& nomeCampo, int linha);
 // A whole-number field (an order, a loading order, a route): as numeroRetorno, and a number with a
 // fraction is an Error too, since no order or position has one.
 qint64 inteiroRetorno(QStringView campo, const QString& nomeCampo, int linha);
+
+// Whether the field holds what inteiroRetorno reads without error.
+bool ehInteiroRetorno(QStringView campo);

@@ -56,6 +56,9 @@ public:
 
 private:
     std::optional<QString> proximaLinha();
+    // The 1-based position of the stop line's order number in this layout.
+    int inicioNumeroPedido() const;
+    bool ehPolyline(const QString& linha) const;
     RotaPathFind leCabecalho(const QString& linha) const;
     ParadaPathFind leParada(const QString& linha) const;
 

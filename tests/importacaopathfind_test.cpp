@@ -292,6 +292,47 @@ TEST_P(ImportaPathFind, ADatabaseFailureHalfWayLeavesEveryTableAsItWas) {
     EXPECT_EQ(tabelas(), antes);
 }
 
+TEST_P(ImportaPathFind, AStopLineWithPolyInItsTextIsStillAStop) {
+    const QString placa = QStringLiteral("ABC-1234");
+    // A customer in the standard line's unread columns, a point of interest in the monitoring line.
+    const QString cliente = paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("102"))
+                                .replace(19, 13, QStringLiteral("POLYANA SILVA"));
+    const QString pontoInteresse =
+        paradaMonitoramento(QStringLiteral("R01"), QStringLiteral("ROTA-1"), placa, QStringLiteral("1"),
+                            QStringLiteral("102"), QStringLiteral("CLINICA POLYMED"));
+    struct Case {
+        bool monitoramento;
+        QString parada;
+        QString outra;
+    };
+    const Case cases[] = {
+        {false, cliente, paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("101"))},
+        {true, pontoInteresse,
+         paradaMonitoramento(QStringLiteral("R01"), QStringLiteral("ROTA-1"), placa, QStringLiteral("2"),
+                             QStringLiteral("101"), QStringLiteral("POI"))},
+    };
+    for (const Case& c : cases) {
+        dialogs().clearMessages();
+        host().exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL "
+                                   "WHERE SEQUENCIAL_PEDIDO IN (101, 102)"));
+        const qint64 id = importa(arquivoTexto({
+                                      cabecalhoPathFind(placa, 2, QStringLiteral("30"), QStringLiteral("0")),
+                                      QStringLiteral("POLY´rota"),
+                                      c.parada,
+                                      c.outra,
+                                  }),
+                                  0, c.monitoramento);
+        ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString();
+        EXPECT_EQ(dialogs().texts(), QStringList{sucesso});
+        EXPECT_EQ(linhas(QStringLiteral(
+                      "SELECT P.SEQUENCIAL_PEDIDO, R.POLYLINE_ROTEIRIZADOR FROM ZORVA_VEN.PEDIDO P "
+                      "JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+                      "WHERE P.SEQUENCIAL_PEDIDO IN (101, 102) ORDER BY 1")),
+                  (QStringList{QStringLiteral("101|rota"), QStringLiteral("102|rota")}))
+            << c.monitoramento;
+    }
+}
+
 TEST_P(ImportaPathFind, TheMonitoringFileGivesTheOrdersTheirPlatformRoute) {
     const qint64 id = importa(
         arquivoTexto({

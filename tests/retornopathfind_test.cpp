@@ -262,6 +262,34 @@ TEST(RetornoPathFind, PolylineIsTheTextAfterTheAccentOrTheLineWithoutItsLastChar
     }
 }
 
+TEST(RetornoPathFind, ALineWithAWholeOrderNumberIsAStopEvenWithPolyInIt) {
+    struct Case {
+        LeiautePathFind leiaute;
+        QString linha;
+        bool parada;
+    };
+    const QString monitorada = linha(
+        101,
+        {{1, "R01"}, {10, "ROTA-1"}, {35, "ABC-1234"}, {44, "001"}, {71, "77"}, {87, "CLINICA POLYMED"}});
+    const Case cases[] = {
+        {LeiautePathFind::Padrao, parada().replace(20, 7, QStringLiteral("POLYANA")), true},
+        {LeiautePathFind::Padrao, parada().replace(1, 4, QStringLiteral("POLY")), true},
+        {LeiautePathFind::Monitoramento, monitorada, true},
+        // Without a whole number in the order field, "POLY" makes the line the polyline.
+        {LeiautePathFind::Padrao, parada("     12.5      ").replace(20, 4, QStringLiteral("POLY")), false},
+        {LeiautePathFind::Padrao, parada("        POLY123"), false},
+        {LeiautePathFind::Padrao, QStringLiteral("POLY´_p~iF~ps|U_ulLnnqC_mqNvxq`@").repeated(3), false},
+        // The monitoring order field is elsewhere: the standard one's digits do not count.
+        {LeiautePathFind::Monitoramento, parada().replace(20, 4, QStringLiteral("POLY")), false},
+    };
+    for (const Case& c : cases) {
+        const auto rotas = leTudo(arquivo({cabecalho(), c.linha}), c.leiaute);
+        ASSERT_EQ(rotas.size(), 1);
+        EXPECT_EQ(rotas[0].paradas.size(), c.parada ? 1 : 0) << c.linha.toStdString();
+        EXPECT_EQ(rotas[0].polyline.has_value(), !c.parada) << c.linha.toStdString();
+    }
+}
+
 TEST(RetornoPathFind, TheLastPolylineOfARouteWinsAndAHeaderMayCarryOne) {
     const QString cabecalhoComPoly = cabecalho(120).replace(100, 6, QStringLiteral("POLY´z"));
     const auto rotas = leTudo(arquivo(
