@@ -31,6 +31,16 @@ void abreArquivoRetorno(QFile& arquivo) {
                         .arg(arquivo.fileName(), arquivo.errorString()));
 }
 
+void percorreArquivoRetorno(const QString& caminho) {
+    QFile arquivo(caminho);
+    abreArquivoRetorno(arquivo);
+    constexpr qint64 tamanhoBloco = 64 * 1024;
+    while (!arquivo.atEnd()) {
+        if (arquivo.read(tamanhoBloco).isEmpty())
+            throw Error(arquivo.errorString());
+    }
+}
+
 ImportacaoArquivoRetorno::ImportacaoArquivoRetorno(TDatabase& database, Dialogs& dialogos,
                                                    RowCacheModel& parametros)
     : idTipoDespesaPedagio(0), m_database(database), m_dialogos(dialogos), m_parametros(parametros),

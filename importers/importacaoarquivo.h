@@ -57,3 +57,5 @@ private:
 
 // Opens a return file for reading, or fails saying which file could not be opened and why.
 void abreArquivoRetorno(QFile& arquivo);
+// Reads a return file from start to end, keeping nothing: a file that cannot be opened or read fails here.
+void percorreArquivoRetorno(const QString& caminho);

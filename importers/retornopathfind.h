@@ -1,7 +1,7 @@
 #pragma once
 
 #include "errors.h"
-#include "leitorlinhasansi.h"
+#include "leitorlinhasretorno.h"
 
 #include <QList>
 #include <QString>
@@ -62,7 +62,7 @@ private:
     RotaPathFind leCabecalho(const QString& linha) const;
     ParadaPathFind leParada(const QString& linha) const;
 
-    LeitorLinhasAnsi m_linhas;
+    LeitorLinhasRetorno m_linhas;
     LeiautePathFind m_leiaute;
     // A header line read while collecting the previous route's lines.
     std::optional<QString> m_cabecalhoPendente;

@@ -179,6 +179,33 @@ TEST_P(ImportaPathFind, AnUnknownVehicleWithoutOrdersGivesAManifestWithoutVehicl
               (QStringList{QString(), QStringLiteral("7")}));
 }
 
+TEST_P(ImportaPathFind, AFileAsEditorsLeaveItIsImportedAndStoredAsItCame) {
+    // UTF-8 with its byte order mark, bare CR line ends, blank lines and an end-of-file character at the end.
+    QString cabecalho =
+        cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("20"), QStringLiteral("0"));
+    cabecalho.replace(30, 8, QStringLiteral("SÃO JOSÉ"));
+    const QString paradas[] = {
+        paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("101"))
+            .replace(19, 8, QStringLiteral("AÇOUGUE ")),
+        paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("2"), QStringLiteral("102")),
+    };
+    const QByteArray conteudo = "\xEF\xBB\xBF" + cabecalho.toUtf8() + '\r' + paradas[0].toUtf8() + '\r' +
+                                paradas[1].toUtf8() + "\r\r \r\x1A";
+    const qint64 id = importa(conteudo);
+    ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs().texts(), QStringList{sucesso});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO FROM "
+                                    "ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO ORDER BY 1")),
+              (QStringList{QStringLiteral("101|1"), QStringLiteral("102|2")}));
+    QSqlQuery arquivoGravado(db());
+    ASSERT_TRUE(arquivoGravado.exec(
+        QStringLiteral(
+            "SELECT ARQUIVO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = %1")
+            .arg(id)));
+    ASSERT_TRUE(arquivoGravado.next());
+    EXPECT_EQ(arquivoGravado.value(0).toByteArray(), conteudo);
+}
+
 TEST_P(ImportaPathFind, ABlankPlateIsAnUnknownVehicleThoughAStoredPlateIsBlank) {
     // Vehicle 9's plate is blank; a route without plate must not land on it.
     for (const QString& placa : {QString(), QStringLiteral("-")}) {

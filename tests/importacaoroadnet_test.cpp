@@ -171,6 +171,31 @@ TEST_P(ImportaRoadnet, TheDistanceCountsOnlyOnTheLineThatStartsARoute) {
     EXPECT_EQ(tabelas(), antes);
 }
 
+TEST_P(ImportaRoadnet, AFileAsEditorsLeaveItIsImported) {
+    // UTF-8 with its byte order mark, bare CR line ends, blank lines and an end-of-file character at the end.
+    const QByteArray conteudo = "\xEF\xBB\xBF"
+                                "ABC-1234;12,5;2;2026-12-01;101;1\r"
+                                "ABC-1234;12,5;1;2026-12-01;102;1\r\r\t\r\x1A";
+    ASSERT_GT(importa(conteudo), 0) << dialogs().texts().join(u'\n').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO FROM ZORVA_VEN.PEDIDO "
+                  "WHERE SEQUENCIAL_ROMANEIO IS NOT NULL AND SEQUENCIAL_PEDIDO <> 160 ORDER BY 1")),
+              (QStringList{QStringLiteral("101|2"), QStringLiteral("102|1")}));
+
+    // A UTF-8 file with a line that is not UTF-8 fails as any bad field does.
+    dialogs().clearMessages();
+    const QString antes = tabelas();
+    EXPECT_EQ(importa("\xEF\xBB\xBF"
+                      "ABC-1234;12,5;2;2026-12-01;103;1\r\n"
+                      "S\xC3O PAULO;12,5;1;2026-12-01;104;1\r\n"),
+              -1);
+    EXPECT_EQ(dialogs().texts(),
+              QStringList{
+                  QStringLiteral("Não foi possível importar o arquivo. Ocorreu o seguinte erro: Linha 2: "
+                                 "o arquivo começa pela marca de UTF-8, mas esta linha não está em UTF-8.")});
+    EXPECT_EQ(tabelas(), antes);
+}
+
 TEST_P(ImportaRoadnet, ABadFieldFailsTheImportAndAnUnreadableFileReachesTheCaller) {
     const QString antes = tabelas();
     EXPECT_EQ(importa(arquivoTexto({QStringLiteral("ABC-1234;10;1;2026-12-01;101;1"),
