@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -50,4 +51,14 @@ qint64 inteiroRetorno(QStringView campo, const QString& nomeCampo, int linha) {
 bool ehInteiroRetorno(QStringView campo) {
     const std::optional<double> valor = valorNumerico(campo.trimmed().toString());
     return valor && ehInteiro(*valor);
+}
+
+qint64 ordemCarregamentoRetorno(QStringView campo, int linha) {
+    const QString nomeCampo = QStringLiteral("ordem de carregamento");
+    const qint64 valor = inteiroRetorno(campo, nomeCampo, linha);
+    if (valor < std::numeric_limits<qint32>::min() || valor > std::numeric_limits<qint32>::max())
+        throw Error(QStringLiteral("Linha %1: o campo %2 está fora do intervalo aceito (\"%3\").")
+                        .arg(linha)
+                        .arg(nomeCampo, campo.trimmed().toString()));
+    return valor;
 }

@@ -25,7 +25,7 @@ bool contemPoly(const QString& linha) {
 } // namespace
 
 qint64 ParadaPathFind::ordemCarregamento() const {
-    return inteiroRetorno(ordemCarregamentoTexto, QStringLiteral("ordem de carregamento"), linha);
+    return ordemCarregamentoRetorno(ordemCarregamentoTexto, linha);
 }
 
 QString polylinePathFind(const QString& linha) {

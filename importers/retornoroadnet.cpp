@@ -37,7 +37,7 @@ LinhaRoadnet leLinhaRoadnet(const QString& linha, int numero) {
     lida.numero = numero;
     lida.placa = campo(1);
     lida.distanciaTexto = campo(2);
-    lida.ordemCarregamento = inteiroRetorno(campo(3), QStringLiteral("ordem de carregamento"), numero);
+    lida.ordemCarregamento = ordemCarregamentoRetorno(campo(3), numero);
     verificaData(campo(4), numero);
     lida.pedido = inteiroRetorno(campo(5), QStringLiteral("número do pedido"), numero);
     lida.rota = inteiroRetorno(campo(6), QStringLiteral("número da rota"), numero);

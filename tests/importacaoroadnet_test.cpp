@@ -22,6 +22,7 @@ TEST(LeLinhaRoadnet, CutsTrimsAndRepeatsTheLastFieldForMissingOnes) {
         {" ABC 1234 ; 12.5 ; 3 ; 2026-2-1 ; 101 ; 7 ;extra;more", "ABC 1234", 12.5, 3, 101, 7},
         // Fewer fields: each missing one reads the line's last field again.
         {"ABC;1;2;2026-01-31;5", "ABC", 1, 2, 5, 5},
+        {"ABC;1;2147483647;2026-01-31;5;1", "ABC", 1, 2147483647, 5, 1},
     };
     for (const Case& c : cases) {
         const LinhaRoadnet lida = leLinhaRoadnet(QString::fromLatin1(c.linha), 4);
@@ -45,6 +46,10 @@ TEST(LeLinhaRoadnet, RefusesBlankOrMalformedNumbersAndDatesThatDoNotExist) {
         {"ABC;12;3;2026/12/01;101;7", "Linha 4: a data \"2026/12/01\" não é válida."},
         {"ABC;12;3;2026-12-x;101;7", "Linha 4: a data \"2026-12-x\" não é válida."},
         {"ABC;12;3;2026-12-01;;7", "Linha 4: o campo número do pedido está em branco."},
+        {"ABC;12;2147483648;2026-12-01;101;7",
+         "Linha 4: o campo ordem de carregamento está fora do intervalo aceito (\"2147483648\")."},
+        {"ABC;12;-2147483649;2026-12-01;101;7",
+         "Linha 4: o campo ordem de carregamento está fora do intervalo aceito (\"-2147483649\")."},
         {"ABC;12;3;2026-12-01;101;sete",
          "Linha 4: o campo número da rota não é um número válido (\"sete\")."},
         {"ABC;8", "Linha 4: a data \"8\" não é válida."},
@@ -169,6 +174,33 @@ TEST_P(ImportaRoadnet, TheDistanceCountsOnlyOnTheLineThatStartsARoute) {
               QStringList{QStringLiteral("Não foi possível importar o arquivo. Ocorreu o seguinte "
                                          "erro: Linha 2: o campo distância está em branco.")});
     EXPECT_EQ(tabelas(), antes);
+}
+
+TEST_P(ImportaRoadnet, ALoadingOrderMustFitItsColumnOnEveryBackend) {
+    const QString antes = tabelas();
+    for (const QString& ordem : {QStringLiteral("2147483648"), QStringLiteral("-2147483649")}) {
+        dialogs().clearMessages();
+        EXPECT_EQ(importa(arquivoTexto({QStringLiteral("ABC-1234;10;1;2026-12-01;101;1"),
+                                        QStringLiteral("ABC-1234;10;%1;2026-12-01;102;1").arg(ordem)})),
+                  -1)
+            << ordem.toStdString();
+        EXPECT_EQ(dialogs().texts(),
+                  QStringList{QStringLiteral("Não foi possível importar o arquivo. Ocorreu o seguinte erro: "
+                                             "Linha 2: o campo ordem de carregamento está fora do intervalo "
+                                             "aceito (\"%1\").")
+                                  .arg(ordem)});
+        EXPECT_EQ(tabelas(), antes) << ordem.toStdString();
+    }
+    dialogs().clearMessages();
+    ASSERT_GT(importa(arquivoTexto({QStringLiteral("ABC-1234;10;2147483647;2026-12-01;101;1"),
+                                    QStringLiteral("ABC-1234;10;-2147483648;2026-12-01;102;1")})),
+              0)
+        << dialogs().texts().join(u'\n').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO, P.ORDEM_CARREGAMENTO, RP.ORDEM_CARREGAMENTO "
+                                    "FROM ZORVA_VEN.PEDIDO P JOIN ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO RP "
+                                    "ON RP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ORDER BY 1")),
+              (QStringList{QStringLiteral("101|2147483647|2147483647"),
+                           QStringLiteral("102|-2147483648|-2147483648")}));
 }
 
 TEST_P(ImportaRoadnet, AFileAsEditorsLeaveItIsImported) {
