@@ -21,8 +21,9 @@ using LeituraRotas = std::function<std::optional<QString>(ImportacaoRotas& impor
 // What the imports of a router's return file share: the inconsistency list they fill, the values the
 // integration screen hands over, and the import itself, all or nothing. The return record and everything
 // the routes bring are written in one transaction; any inconsistency rolls all of it back (result 0, the
-// list holds them), any error too (its message, result -1). A clean import is committed, then the file
-// is stored with its record and the manifests get their final delivery sequence (result: the return id).
+// list holds them), any error too (its message, result -1). A clean import stores the file with its
+// record and gives the manifests their final delivery sequence before it commits, so that an import is
+// whole or absent (result: the return id).
 // The library's decimal separator is "." while the file is read.
 class ImportacaoArquivoRetorno {
 public:

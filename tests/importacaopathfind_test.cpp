@@ -29,6 +29,27 @@ protected:
         return resultado;
     }
     QStringList lista() const { return inconsistencias(*m_importacao); }
+
+    // A trigger that refuses every update of the column of a ZORVA_VEN table, until aceitaAtualizacao.
+    void recusaAtualizacao(const QString& tabela, const QString& coluna) {
+        if (GetParam() == TestBackend::SQLite) {
+            host().exec(QStringLiteral("CREATE TRIGGER ZORVA_VEN.RECUSA BEFORE UPDATE OF %2 ON %1 "
+                                       "BEGIN SELECT RAISE(ABORT, 'atualização recusada'); END")
+                            .arg(tabela, coluna));
+            return;
+        }
+        host().exec(
+            QStringLiteral("CREATE OR REPLACE FUNCTION ZORVA_VEN.RECUSA() RETURNS trigger "
+                           "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'atualização recusada'; END $$"));
+        host().exec(QStringLiteral("CREATE TRIGGER RECUSA BEFORE UPDATE OF %2 ON ZORVA_VEN.%1 FOR EACH ROW "
+                                   "EXECUTE FUNCTION ZORVA_VEN.RECUSA()")
+                        .arg(tabela, coluna));
+    }
+    void aceitaAtualizacao(const QString& tabela) {
+        host().exec(GetParam() == TestBackend::SQLite
+                        ? QStringLiteral("DROP TRIGGER ZORVA_VEN.RECUSA")
+                        : QStringLiteral("DROP TRIGGER RECUSA ON ZORVA_VEN.%1").arg(tabela));
+    }
 };
 
 TEST_P(ImportaPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingOrder) {
@@ -98,7 +119,7 @@ TEST_P(ImportaPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingOrde
                            QStringLiteral("102|%1||2|%2|A|").arg(r1, usuario),
                            QStringLiteral("103|%1||1|%2|A|").arg(r2, usuario),
                            QStringLiteral("104|||||A|sem data")}));
-    // The manifests stay listed for the sequence adjustment after the commit.
+    // The manifests the sequence adjustment went over stay listed after the commit.
     EXPECT_EQ(linhas(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 2 ORDER BY 1")),
               (QStringList{r1, r2}));
 }
@@ -358,6 +379,45 @@ TEST_P(ImportaPathFind, AStopLineWithPolyInItsTextIsStillAStop) {
                   (QStringList{QStringLiteral("101|rota"), QStringLiteral("102|rota")}))
             << c.monitoramento;
     }
+}
+
+TEST_P(ImportaPathFind, AFailureStoringTheFileOrSequencingTheOrdersLeavesNoImport) {
+    struct Case {
+        QString tabela;
+        QString coluna;
+    };
+    const Case cases[] = {
+        {QStringLiteral("RETORNO_ROTEIRIZADOR"), QStringLiteral("ARQUIVO")},
+        {QStringLiteral("PEDIDO"), QStringLiteral("SEQUENCIA_ENTREGA")},
+    };
+    const QString placa = QStringLiteral("ABC-1234");
+    const QByteArray conteudo = arquivoTexto({
+        cabecalhoPathFind(placa, 2, QStringLiteral("40"), QStringLiteral("0")),
+        paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101")),
+        paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("102")),
+    });
+    const QString antes = tabelas();
+    for (const Case& c : cases) {
+        dialogs().clearMessages();
+        recusaAtualizacao(c.tabela, c.coluna);
+        EXPECT_EQ(importa(conteudo), -1) << c.coluna.toStdString();
+        ASSERT_EQ(dialogs().messages().size(), 1) << c.coluna.toStdString();
+        EXPECT_TRUE(dialogs().messages()[0].text.startsWith(falhou));
+        EXPECT_TRUE(dialogs().messages()[0].text.contains(QStringLiteral("atualização recusada")))
+            << dialogs().messages()[0].text.toStdString();
+        EXPECT_EQ(dialogs().messages()[0].icon, Dialogs::Icon::Error);
+        EXPECT_EQ(tabelas(), antes) << c.coluna.toStdString();
+        aceitaAtualizacao(c.tabela);
+    }
+    // With nothing in the way, the same file imports whole.
+    dialogs().clearMessages();
+    EXPECT_GT(importa(conteudo), 0);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO "
+                                    "WHERE SEQUENCIAL_PEDIDO IN (101, 102) ORDER BY 1")),
+              (QStringList{QStringLiteral("101|2"), QStringLiteral("102|1")}));
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT COUNT(*) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ARQUIVO IS NOT NULL")),
+              QStringList{QStringLiteral("1")});
 }
 
 TEST_P(ImportaPathFind, TheMonitoringFileGivesTheOrdersTheirPlatformRoute) {
