@@ -14,9 +14,10 @@
 
 namespace {
 
-QByteArray conteudoDoArquivo(const QString& caminho) {
-    QFile arquivo(caminho);
-    abreArquivoRetorno(arquivo);
+// The bytes of the open file that was read, from its start, to be stored as they came.
+QByteArray conteudoDoArquivo(QFile& arquivo) {
+    if (!arquivo.seek(0))
+        throw Error(arquivo.errorString());
     QByteArray conteudo = arquivo.readAll();
     if (arquivo.error() != QFileDevice::NoError)
         throw Error(arquivo.errorString());
@@ -29,6 +30,16 @@ void abreArquivoRetorno(QFile& arquivo) {
     if (!arquivo.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
                         .arg(arquivo.fileName(), arquivo.errorString()));
+}
+
+void percorreArquivoRetorno(const QString& caminho) {
+    QFile arquivo(caminho);
+    abreArquivoRetorno(arquivo);
+    constexpr qint64 tamanhoBloco = 64 * 1024;
+    while (!arquivo.atEnd()) {
+        if (arquivo.read(tamanhoBloco).isEmpty())
+            throw Error(arquivo.errorString());
+    }
 }
 
 qint64 ImportacaoArquivoRetorno::importa(Roteirizador roteirizador, const QString& caminho, int codigoEmpresa,
@@ -50,6 +61,10 @@ qint64 ImportacaoArquivoRetorno::importa(Roteirizador roteirizador, const QStrin
             if (importacao.falhas() > 0) {
                 transacao.rollback();
             } else {
+                // The stored file and the delivery sequence are part of the import: committed with it,
+                // so that no moment leaves an import without them.
+                importacao.armazenaArquivo(conteudoDoArquivo(arquivo));
+                importacao.AjustaOrdemPedidos();
                 transacao.commit();
             }
         }
@@ -58,8 +73,6 @@ qint64 ImportacaoArquivoRetorno::importa(Roteirizador roteirizador, const QStrin
                                Dialogs::Buttons::Ok);
             return recusa ? -1 : 0;
         }
-        importacao.armazenaArquivo(conteudoDoArquivo(caminho));
-        importacao.AjustaOrdemPedidos();
         dialogos().message(mensagensImportacao::sucesso, Dialogs::Icon::Information, Dialogs::Buttons::Ok);
         return importacao.idRetorno();
     } catch (const CabecalhoRecusado& recusado) {

@@ -19,9 +19,10 @@ using LeituraRotas = std::function<std::optional<QString>(ImportacaoRotas& impor
 
 // The import of a router's return file, all or nothing. The return record and everything the routes bring
 // are written in one transaction; any inconsistency rolls all of it back (result 0, the list holds them,
-// each cut to its first 250 characters), any error too (its message, result -1). A clean import is
-// committed, then the file is stored with its record and the manifests get their final delivery sequence
-// (result: the return id). The library's decimal separator is "." while the file is read.
+// each cut to its first 250 characters), any error too (its message, result -1). A clean import stores the
+// file with its record and gives the manifests their final delivery sequence before it commits, so that an
+// import is whole or absent (result: the return id). The library's decimal separator is "." while the file
+// is read.
 class ImportacaoArquivoRetorno : public ImportacaoRetorno {
 public:
     ImportacaoArquivoRetorno(TDatabase& database, Dialogs& dialogos, RowCacheModel& parametros)
@@ -34,3 +35,5 @@ protected:
 
 // Opens a return file for reading, or fails saying which file could not be opened and why.
 void abreArquivoRetorno(QFile& arquivo);
+// Reads a return file from start to end, keeping nothing: a file that cannot be opened or read fails here.
+void percorreArquivoRetorno(const QString& caminho);

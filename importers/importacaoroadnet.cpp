@@ -1,33 +1,24 @@
 #include "importacaoroadnet.h"
 
 #include "errors.h"
-#include "importacaoarquivo.h"
-#include "leitorlinhasansi.h"
+#include "leitorlinhasretorno.h"
 #include "retornoroadnet.h"
 #include "sessionservices.h"
-
-#include <QFile>
 
 qint64 ImportacaoRoadnet::processaRetorno(const QString& caminho, int codigoEmpresa) {
     LimpaClausulaIn(ChaveClausulaIn::InconsistenciasImportacao);
     LimpaClausulaIn(ChaveClausulaIn::RomaneiosImportacao);
     // Read through once before anything starts, so that an unreadable file stops here.
-    {
-        QFile arquivo(caminho);
-        abreArquivoRetorno(arquivo);
-        LeitorLinhasAnsi linhas(arquivo);
-        while (linhas.proxima()) {
-        }
-    }
+    percorreArquivoRetorno(caminho);
 
     const auto leRotas = [](ImportacaoRotas& importacao, QIODevice& arquivo) -> std::optional<QString> {
-        LeitorLinhasAnsi linhas(arquivo);
+        LeitorLinhasRetorno linhas(arquivo);
         qint64 rotaAnterior = 0;
         while (const std::optional<QString> texto = linhas.proxima()) {
             const LinhaRoadnet linha = leLinhaRoadnet(*texto, linhas.numero());
             // Route 0 starts no manifest; the orders before any route fail for want of a vehicle.
             if (linha.rota != rotaAnterior)
-                importacao.iniciaRomaneio(linha.placa, linha.distancia, 0);
+                importacao.iniciaRomaneio(linha.placa, linha.distancia(), 0);
             rotaAnterior = linha.rota;
             // A line may name another plate than its route's first line: its checks and row keep its own.
             if (importacao.pedidoAceito(linha.placa, linha.pedido))

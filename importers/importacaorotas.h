@@ -78,9 +78,9 @@ public:
 
     TDatabase& database() const { return m_database; }
 
-    // After the commit: the file's bytes into the return record, on their own.
+    // The file's bytes into the return record.
     void armazenaArquivo(const QByteArray& conteudo);
-    // After the commit: the final delivery sequence of each manifest of scratch key 2.
+    // The final delivery sequence of each manifest of scratch key 2.
     void AjustaOrdemPedidos();
 
 private:

@@ -62,9 +62,13 @@ QString equipamentoPorPlacaSql(Roteirizador roteirizador) {
 }
 
 qint64 equipamentoPorPlaca(TDatabase& database, Roteirizador roteirizador, const QString& placa) {
+    const QString normalizada = normalizaPlaca(roteirizador, placa);
+    // A blank plate names no vehicle, not even one whose stored plate is blank too.
+    if (normalizada.trimmed().isEmpty())
+        return 0;
     SqlQuery query(database);
     query.prepare(equipamentoPorPlacaSql(roteirizador));
-    query.bind(QStringLiteral("PLACA"), normalizaPlaca(roteirizador, placa));
+    query.bind(QStringLiteral("PLACA"), normalizada);
     query.exec();
     return query.next() ? query.value(0).toLongLong() : 0;
 }

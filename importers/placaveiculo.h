@@ -16,5 +16,6 @@ QString normalizaPlaca(Roteirizador roteirizador, const QString& placa);
 // normalizaPlaca does; :PLACA takes the normalised plate.
 QString equipamentoPorPlacaSql(Roteirizador roteirizador);
 
-// The code of the active vehicle with this plate as the router gives it; 0 when there is none.
+// The code of the active vehicle with this plate as the router gives it; 0 when there is none, and for a
+// plate that is blank once normalised.
 qint64 equipamentoPorPlaca(TDatabase& database, Roteirizador roteirizador, const QString& placa);

@@ -18,14 +18,14 @@ bool ehCabecalho(const QString& linha) {
     return campo(linha, 1, 7) == cabecalho;
 }
 
-bool ehPolyline(const QString& linha) {
+bool contemPoly(const QString& linha) {
     return linha.contains(QLatin1String("POLY"));
 }
 
 } // namespace
 
 qint64 ParadaPathFind::ordemCarregamento() const {
-    return inteiroRetorno(ordemCarregamentoTexto, QStringLiteral("ordem de carregamento"), linha);
+    return ordemCarregamentoRetorno(ordemCarregamentoTexto, linha);
 }
 
 QString polylinePathFind(const QString& linha) {
@@ -58,7 +58,8 @@ std::optional<RotaPathFind> LeitorRetornoPathFind::proximaRota() {
     if (!linha)
         return std::nullopt;
     RotaPathFind rota = leCabecalho(*linha);
-    if (ehPolyline(*linha))
+    // A header that carries "POLY" is its route's polyline line too.
+    if (contemPoly(*linha))
         rota.polyline = polylinePathFind(*linha);
     while ((linha = proximaLinha())) {
         if (ehCabecalho(*linha)) {
@@ -71,6 +72,16 @@ std::optional<RotaPathFind> LeitorRetornoPathFind::proximaRota() {
             rota.paradas.append(leParada(*linha));
     }
     return rota;
+}
+
+int LeitorRetornoPathFind::inicioNumeroPedido() const {
+    return m_leiaute == LeiautePathFind::Padrao ? 44 : 71;
+}
+
+bool LeitorRetornoPathFind::ehPolyline(const QString& linha) const {
+    // "POLY" may also be in a stop line's free text (a customer, a point of interest): a line whose order
+    // field holds a whole number is a stop, whatever else it carries.
+    return contemPoly(linha) && !ehInteiroRetorno(campo(linha, inicioNumeroPedido(), 15));
 }
 
 RotaPathFind LeitorRetornoPathFind::leCabecalho(const QString& linha) const {
@@ -87,19 +98,16 @@ RotaPathFind LeitorRetornoPathFind::leCabecalho(const QString& linha) const {
 ParadaPathFind LeitorRetornoPathFind::leParada(const QString& linha) const {
     ParadaPathFind parada;
     parada.linha = m_linhas.numero();
-    const auto pedido = [&](int inicio) {
-        return inteiroRetorno(campo(linha, inicio, 15), QStringLiteral("número do pedido"), parada.linha);
-    };
+    parada.numeroPedido = inteiroRetorno(campo(linha, inicioNumeroPedido(), 15),
+                                         QStringLiteral("número do pedido"), parada.linha);
     if (m_leiaute == LeiautePathFind::Padrao) {
         parada.placa = campo(linha, 8, 8);
         parada.ordemCarregamentoTexto = campo(linha, 17, 3);
-        parada.numeroPedido = pedido(44);
     } else {
         parada.codigoRota = campo(linha, 1, 9);
         parada.idRoute = campo(linha, 10, 25);
         parada.placa = campo(linha, 35, 8);
         parada.ordemCarregamentoTexto = campo(linha, 44, 3);
-        parada.numeroPedido = pedido(71);
         parada.pontoInteresse = campo(linha, 87, 15);
     }
     return parada;

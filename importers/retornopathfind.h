@@ -1,7 +1,7 @@
 #pragma once
 
 #include "errors.h"
-#include "leitorlinhasansi.h"
+#include "leitorlinhasretorno.h"
 
 #include <QList>
 #include <QString>
@@ -56,10 +56,13 @@ public:
 
 private:
     std::optional<QString> proximaLinha();
+    // The 1-based position of the stop line's order number in this layout.
+    int inicioNumeroPedido() const;
+    bool ehPolyline(const QString& linha) const;
     RotaPathFind leCabecalho(const QString& linha) const;
     ParadaPathFind leParada(const QString& linha) const;
 
-    LeitorLinhasAnsi m_linhas;
+    LeitorLinhasRetorno m_linhas;
     LeiautePathFind m_leiaute;
     // A header line read while collecting the previous route's lines.
     std::optional<QString> m_cabecalhoPendente;

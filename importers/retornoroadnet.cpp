@@ -24,16 +24,20 @@ void verificaData(const QString& campo, int numero) {
 
 } // namespace
 
+double LinhaRoadnet::distancia() const {
+    return numeroRetorno(QString(distanciaTexto).replace(u',', u'.'), QStringLiteral("distância"), numero);
+}
+
 LinhaRoadnet leLinhaRoadnet(const QString& linha, int numero) {
     const QStringList partes = linha.split(u';');
     const auto campo = [&](int posicao) {
         return partes.at(std::min<qsizetype>(posicao, partes.size()) - 1).trimmed();
     };
     LinhaRoadnet lida;
+    lida.numero = numero;
     lida.placa = campo(1);
-    lida.distancia =
-        numeroRetorno(QString(campo(2)).replace(u',', u'.'), QStringLiteral("distância"), numero);
-    lida.ordemCarregamento = inteiroRetorno(campo(3), QStringLiteral("ordem de carregamento"), numero);
+    lida.distanciaTexto = campo(2);
+    lida.ordemCarregamento = ordemCarregamentoRetorno(campo(3), numero);
     verificaData(campo(4), numero);
     lida.pedido = inteiroRetorno(campo(5), QStringLiteral("número do pedido"), numero);
     lida.rota = inteiroRetorno(campo(6), QStringLiteral("número da rota"), numero);

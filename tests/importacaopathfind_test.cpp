@@ -29,6 +29,27 @@ protected:
         return resultado;
     }
     QStringList lista() const { return inconsistencias(*m_importacao); }
+
+    // A trigger that refuses every update of the column of a ZORVA_VEN table, until aceitaAtualizacao.
+    void recusaAtualizacao(const QString& tabela, const QString& coluna) {
+        if (GetParam() == TestBackend::SQLite) {
+            host().exec(QStringLiteral("CREATE TRIGGER ZORVA_VEN.RECUSA BEFORE UPDATE OF %2 ON %1 "
+                                       "BEGIN SELECT RAISE(ABORT, 'atualização recusada'); END")
+                            .arg(tabela, coluna));
+            return;
+        }
+        host().exec(
+            QStringLiteral("CREATE OR REPLACE FUNCTION ZORVA_VEN.RECUSA() RETURNS trigger "
+                           "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'atualização recusada'; END $$"));
+        host().exec(QStringLiteral("CREATE TRIGGER RECUSA BEFORE UPDATE OF %2 ON ZORVA_VEN.%1 FOR EACH ROW "
+                                   "EXECUTE FUNCTION ZORVA_VEN.RECUSA()")
+                        .arg(tabela, coluna));
+    }
+    void aceitaAtualizacao(const QString& tabela) {
+        host().exec(GetParam() == TestBackend::SQLite
+                        ? QStringLiteral("DROP TRIGGER ZORVA_VEN.RECUSA")
+                        : QStringLiteral("DROP TRIGGER RECUSA ON ZORVA_VEN.%1").arg(tabela));
+    }
 };
 
 TEST_P(ImportaPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingOrder) {
@@ -98,7 +119,7 @@ TEST_P(ImportaPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingOrde
                            QStringLiteral("102|%1||2|%2|A|").arg(r1, usuario),
                            QStringLiteral("103|%1||1|%2|A|").arg(r2, usuario),
                            QStringLiteral("104|||||A|sem data")}));
-    // The manifests stay listed for the sequence adjustment after the commit.
+    // The manifests the sequence adjustment went over stay listed after the commit.
     EXPECT_EQ(linhas(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 2 ORDER BY 1")),
               (QStringList{r1, r2}));
 }
@@ -177,6 +198,49 @@ TEST_P(ImportaPathFind, AnUnknownVehicleWithoutOrdersGivesAManifestWithoutVehicl
                   "SELECT CODIGO_VEICULO FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900 "
                   "ORDER BY SEQUENCIAL_ROMANEIO")),
               (QStringList{QString(), QStringLiteral("7")}));
+}
+
+TEST_P(ImportaPathFind, AFileAsEditorsLeaveItIsImportedAndStoredAsItCame) {
+    // UTF-8 with its byte order mark, bare CR line ends, blank lines and an end-of-file character at the end.
+    QString cabecalho =
+        cabecalhoPathFind(QStringLiteral("ABC-1234"), 2, QStringLiteral("20"), QStringLiteral("0"));
+    cabecalho.replace(30, 8, QStringLiteral("SÃO JOSÉ"));
+    const QString paradas[] = {
+        paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("101"))
+            .replace(19, 8, QStringLiteral("AÇOUGUE ")),
+        paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("2"), QStringLiteral("102")),
+    };
+    const QByteArray conteudo = "\xEF\xBB\xBF" + cabecalho.toUtf8() + '\r' + paradas[0].toUtf8() + '\r' +
+                                paradas[1].toUtf8() + "\r\r \r\x1A";
+    const qint64 id = importa(conteudo);
+    ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs().texts(), QStringList{sucesso});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO FROM "
+                                    "ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO ORDER BY 1")),
+              (QStringList{QStringLiteral("101|1"), QStringLiteral("102|2")}));
+    QSqlQuery arquivoGravado(db());
+    ASSERT_TRUE(arquivoGravado.exec(
+        QStringLiteral(
+            "SELECT ARQUIVO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = %1")
+            .arg(id)));
+    ASSERT_TRUE(arquivoGravado.next());
+    EXPECT_EQ(arquivoGravado.value(0).toByteArray(), conteudo);
+}
+
+TEST_P(ImportaPathFind, ABlankPlateIsAnUnknownVehicleThoughAStoredPlateIsBlank) {
+    // Vehicle 9's plate is blank; a route without plate must not land on it.
+    for (const QString& placa : {QString(), QStringLiteral("-")}) {
+        dialogs().clearMessages();
+        const QString antes = tabelas();
+        const qint64 resultado = importa(arquivoTexto({
+            cabecalhoPathFind(placa, 1, QStringLiteral("5"), QStringLiteral("0")),
+            paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101")),
+        }));
+        EXPECT_EQ(resultado, 0) << placa.toStdString();
+        EXPECT_EQ(dialogs().texts(), QStringList{comInconsistencias});
+        EXPECT_EQ(lista(), QStringList{QStringLiteral("0|%1|Veículo não cadastrado.").arg(placa)});
+        EXPECT_EQ(tabelas(), antes) << placa.toStdString();
+    }
 }
 
 TEST_P(ImportaPathFind, AFirstLineThatIsNotA90CharacterHeaderIsRefused) {
@@ -274,6 +338,86 @@ TEST_P(ImportaPathFind, ADatabaseFailureHalfWayLeavesEveryTableAsItWas) {
     EXPECT_GT(dialogs().messages()[0].text.size(), falhou.size());
     EXPECT_EQ(dialogs().messages()[0].icon, Dialogs::Icon::Error);
     EXPECT_EQ(tabelas(), antes);
+}
+
+TEST_P(ImportaPathFind, AStopLineWithPolyInItsTextIsStillAStop) {
+    const QString placa = QStringLiteral("ABC-1234");
+    // A customer in the standard line's unread columns, a point of interest in the monitoring line.
+    const QString cliente = paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("102"))
+                                .replace(19, 13, QStringLiteral("POLYANA SILVA"));
+    const QString pontoInteresse =
+        paradaMonitoramento(QStringLiteral("R01"), QStringLiteral("ROTA-1"), placa, QStringLiteral("1"),
+                            QStringLiteral("102"), QStringLiteral("CLINICA POLYMED"));
+    struct Case {
+        bool monitoramento;
+        QString parada;
+        QString outra;
+    };
+    const Case cases[] = {
+        {false, cliente, paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("101"))},
+        {true, pontoInteresse,
+         paradaMonitoramento(QStringLiteral("R01"), QStringLiteral("ROTA-1"), placa, QStringLiteral("2"),
+                             QStringLiteral("101"), QStringLiteral("POI"))},
+    };
+    for (const Case& c : cases) {
+        dialogs().clearMessages();
+        host().exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL "
+                                   "WHERE SEQUENCIAL_PEDIDO IN (101, 102)"));
+        const qint64 id = importa(arquivoTexto({
+                                      cabecalhoPathFind(placa, 2, QStringLiteral("30"), QStringLiteral("0")),
+                                      QStringLiteral("POLY´rota"),
+                                      c.parada,
+                                      c.outra,
+                                  }),
+                                  0, c.monitoramento);
+        ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString();
+        EXPECT_EQ(dialogs().texts(), QStringList{sucesso});
+        EXPECT_EQ(linhas(QStringLiteral(
+                      "SELECT P.SEQUENCIAL_PEDIDO, R.POLYLINE_ROTEIRIZADOR FROM ZORVA_VEN.PEDIDO P "
+                      "JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+                      "WHERE P.SEQUENCIAL_PEDIDO IN (101, 102) ORDER BY 1")),
+                  (QStringList{QStringLiteral("101|rota"), QStringLiteral("102|rota")}))
+            << c.monitoramento;
+    }
+}
+
+TEST_P(ImportaPathFind, AFailureStoringTheFileOrSequencingTheOrdersLeavesNoImport) {
+    struct Case {
+        QString tabela;
+        QString coluna;
+    };
+    const Case cases[] = {
+        {QStringLiteral("RETORNO_ROTEIRIZADOR"), QStringLiteral("ARQUIVO")},
+        {QStringLiteral("PEDIDO"), QStringLiteral("SEQUENCIA_ENTREGA")},
+    };
+    const QString placa = QStringLiteral("ABC-1234");
+    const QByteArray conteudo = arquivoTexto({
+        cabecalhoPathFind(placa, 2, QStringLiteral("40"), QStringLiteral("0")),
+        paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101")),
+        paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("102")),
+    });
+    const QString antes = tabelas();
+    for (const Case& c : cases) {
+        dialogs().clearMessages();
+        recusaAtualizacao(c.tabela, c.coluna);
+        EXPECT_EQ(importa(conteudo), -1) << c.coluna.toStdString();
+        ASSERT_EQ(dialogs().messages().size(), 1) << c.coluna.toStdString();
+        EXPECT_TRUE(dialogs().messages()[0].text.startsWith(falhou));
+        EXPECT_TRUE(dialogs().messages()[0].text.contains(QStringLiteral("atualização recusada")))
+            << dialogs().messages()[0].text.toStdString();
+        EXPECT_EQ(dialogs().messages()[0].icon, Dialogs::Icon::Error);
+        EXPECT_EQ(tabelas(), antes) << c.coluna.toStdString();
+        aceitaAtualizacao(c.tabela);
+    }
+    // With nothing in the way, the same file imports whole.
+    dialogs().clearMessages();
+    EXPECT_GT(importa(conteudo), 0);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, SEQUENCIA_ENTREGA FROM ZORVA_VEN.PEDIDO "
+                                    "WHERE SEQUENCIAL_PEDIDO IN (101, 102) ORDER BY 1")),
+              (QStringList{QStringLiteral("101|2"), QStringLiteral("102|1")}));
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT COUNT(*) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ARQUIVO IS NOT NULL")),
+              QStringList{QStringLiteral("1")});
 }
 
 TEST_P(ImportaPathFind, TheMonitoringFileGivesTheOrdersTheirPlatformRoute) {

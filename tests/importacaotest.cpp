@@ -25,7 +25,8 @@ void ImportacaoTest::SetUp() {
                             "VALUES (70, 'FROTA PROPRIA', '11222333000144')"),
              QStringLiteral(
                  "INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO, "
-                 "CODIGO_PROPRIETARIO) VALUES (7, 'ABC-1234', 'A', 70), (8, 'DEF 5678', 'A', 70)"),
+                 "CODIGO_PROPRIETARIO) VALUES (7, 'ABC-1234', 'A', 70), (8, 'DEF 5678', 'A', 70), "
+                 "(9, '', 'A', 70)"),
              QStringLiteral(
                  "INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, CODIGO_CLIENTE, "
                  "SEQUENCIAL_ROMANEIO) VALUES (101, 1, 'A', 1, NULL), (102, 1, 'A', 1, NULL), "

@@ -13,9 +13,9 @@ class ImportacaoRetorno;
 
 // A small host database for the route imports. Company 1 (FRETE_PADRAO "3", trip category 5) owns the
 // orders 101 to 106 ("A"), 150 ("C"), 151 ("R") and 160 (already on manifest 900); 201 belongs to
-// company 2. Vehicles: 7 "ABC-1234" and 8 "DEF 5678", both of owner 70, whose registration number is
-// company 1's, as is supplier 61's. Toll expense type 40 (group 4) needs approval. Earlier imports left
-// inconsistency rows 1001 (order 201) and 1002 (order 150).
+// company 2. Vehicles: 7 "ABC-1234", 8 "DEF 5678" and 9 with a blank plate, all of owner 70, whose
+// registration number is company 1's, as is supplier 61's. Toll expense type 40 (group 4) needs approval.
+// Earlier imports left inconsistency rows 1001 (order 201) and 1002 (order 150).
 class ImportacaoTest : public LibraryDatabaseTest {
 protected:
     void SetUp() override;

@@ -38,23 +38,37 @@ TEST_P(EquipamentoPorPlaca, MatchesTheStoredPlateNormalisedLikeTheGivenOne) {
     host().exec(QStringLiteral(
         "INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO, "
         "CODIGO_MODELO) VALUES (7, 'ABC-1234', 'A', 1), (8, 'XYZ-9999', 'I', NULL), "
-        "(9, ' DEF 5678 ', 'A', NULL), (10, 'GHI-0001', 'I', NULL), (11, 'GHI 0001', 'A', NULL)"));
+        "(9, ' DEF 5678 ', 'A', NULL), (10, 'GHI-0001', 'I', NULL), (11, 'GHI 0001', 'A', NULL), "
+        "(12, '', 'A', NULL), (13, '   ', 'A', NULL), (14, '-', 'A', NULL)"));
     struct Case {
         Roteirizador roteirizador;
         const char* placa;
         qint64 codigo;
     };
     const Case cases[] = {
-        {Roteirizador::PathFind, "ABC 1234", 7},  {Roteirizador::PathFind, "ABC-1234", 7},
+        {Roteirizador::PathFind, "ABC 1234", 7},
+        {Roteirizador::PathFind, "ABC-1234", 7},
         {Roteirizador::PathFind, "ABC1234", 0}, // a blank is not a missing separator
-        {Roteirizador::Roadnet, "ABC1234", 7},    {Roteirizador::Roadnet, "ABC 1234", 7},
-        {Roteirizador::Visilog, "ABC1234", 7},    {Roteirizador::Visilog, "ABC-1234", 7},
+        {Roteirizador::Roadnet, "ABC1234", 7},
+        {Roteirizador::Roadnet, "ABC 1234", 7},
+        {Roteirizador::Visilog, "ABC1234", 7},
+        {Roteirizador::Visilog, "ABC-1234", 7},
         {Roteirizador::PathFind, "DEF-5678", 9}, // the stored plate is trimmed too
-        {Roteirizador::Roadnet, "DEF5678", 9},    {Roteirizador::Visilog, "DEF5678", 9},
+        {Roteirizador::Roadnet, "DEF5678", 9},
+        {Roteirizador::Visilog, "DEF5678", 9},
         {Roteirizador::PathFind, "XYZ 9999", 0}, // inactive
-        {Roteirizador::Roadnet, "XYZ9999", 0},    {Roteirizador::Visilog, "XYZ9999", 0},
+        {Roteirizador::Roadnet, "XYZ9999", 0},
+        {Roteirizador::Visilog, "XYZ9999", 0},
         {Roteirizador::PathFind, "GHI-0001", 11}, // the active one of two with the same plate
         {Roteirizador::Roadnet, "ZZZ0000", 0},
+        // A plate that is blank once normalised names no vehicle, though stored plates are blank too.
+        {Roteirizador::PathFind, "", 0},
+        {Roteirizador::PathFind, "   ", 0},
+        {Roteirizador::PathFind, "-", 0},
+        {Roteirizador::Roadnet, "", 0},
+        {Roteirizador::Roadnet, " - ", 0},
+        {Roteirizador::Visilog, "", 0},
+        {Roteirizador::Visilog, " ", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(equipamentoPorPlaca(module().Database1, c.roteirizador, QString::fromUtf8(c.placa)),

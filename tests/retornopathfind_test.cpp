@@ -182,7 +182,9 @@ TEST(RetornoPathFind, BlankOrNonNumericNumbersFailTheFile) {
          QStringLiteral("Linha 2: o campo número do pedido está em branco.")},
         {{cabecalho(), parada("        12 345 ")},
          QStringLiteral("Linha 2: o campo número do pedido não é um número válido (\"12 345\").")},
-        {{cabecalho(), QString()}, QStringLiteral("Linha 2: o campo número do pedido está em branco.")},
+        // An empty line is a stop line, unless only blank lines follow it to the end of the file.
+        {{cabecalho(), QString(), parada()},
+         QStringLiteral("Linha 2: o campo número do pedido está em branco.")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorText([&] { leTudo(arquivo(c.linhas)); }), c.erro) << c.linhas.join(u'|').toStdString();
@@ -227,9 +229,9 @@ TEST(NumeroRetorno, AcceptsOnlyPlainNumbersWithAPoint) {
     }
 }
 
-TEST(RetornoPathFind, LinesEndInCrLfOrLf) {
+TEST(RetornoPathFind, LinesEndInCrLfLfOrCr) {
     const QStringList linhas = {cabecalho(), parada(), QStringLiteral("POLY´abc"), cabecalho(), parada("2")};
-    for (const char* fim : {"\r\n", "\n"}) {
+    for (const char* fim : {"\r\n", "\n", "\r"}) {
         QByteArray bytes = arquivo(linhas, fim);
         for (const bool ultimaSemFim : {false, true}) {
             if (ultimaSemFim)
@@ -262,6 +264,34 @@ TEST(RetornoPathFind, PolylineIsTheTextAfterTheAccentOrTheLineWithoutItsLastChar
     }
 }
 
+TEST(RetornoPathFind, ALineWithAWholeOrderNumberIsAStopEvenWithPolyInIt) {
+    struct Case {
+        LeiautePathFind leiaute;
+        QString linha;
+        bool parada;
+    };
+    const QString monitorada = linha(
+        101,
+        {{1, "R01"}, {10, "ROTA-1"}, {35, "ABC-1234"}, {44, "001"}, {71, "77"}, {87, "CLINICA POLYMED"}});
+    const Case cases[] = {
+        {LeiautePathFind::Padrao, parada().replace(20, 7, QStringLiteral("POLYANA")), true},
+        {LeiautePathFind::Padrao, parada().replace(1, 4, QStringLiteral("POLY")), true},
+        {LeiautePathFind::Monitoramento, monitorada, true},
+        // Without a whole number in the order field, "POLY" makes the line the polyline.
+        {LeiautePathFind::Padrao, parada("     12.5      ").replace(20, 4, QStringLiteral("POLY")), false},
+        {LeiautePathFind::Padrao, parada("        POLY123"), false},
+        {LeiautePathFind::Padrao, QStringLiteral("POLY´_p~iF~ps|U_ulLnnqC_mqNvxq`@").repeated(3), false},
+        // The monitoring order field is elsewhere: the standard one's digits do not count.
+        {LeiautePathFind::Monitoramento, parada().replace(20, 4, QStringLiteral("POLY")), false},
+    };
+    for (const Case& c : cases) {
+        const auto rotas = leTudo(arquivo({cabecalho(), c.linha}), c.leiaute);
+        ASSERT_EQ(rotas.size(), 1);
+        EXPECT_EQ(rotas[0].paradas.size(), c.parada ? 1 : 0) << c.linha.toStdString();
+        EXPECT_EQ(rotas[0].polyline.has_value(), !c.parada) << c.linha.toStdString();
+    }
+}
+
 TEST(RetornoPathFind, TheLastPolylineOfARouteWinsAndAHeaderMayCarryOne) {
     const QString cabecalhoComPoly = cabecalho(120).replace(100, 6, QStringLiteral("POLY´z"));
     const auto rotas = leTudo(arquivo(
@@ -270,6 +300,19 @@ TEST(RetornoPathFind, TheLastPolylineOfARouteWinsAndAHeaderMayCarryOne) {
     EXPECT_EQ(rotas[0].polyline, QStringLiteral("2"));
     EXPECT_EQ(rotas[1].polyline, cabecalhoComPoly.mid(105));
     EXPECT_EQ(rotas[1].paradas.size(), 1);
+}
+
+TEST(RetornoPathFind, AUtf8FileCountsCharactersNotBytes) {
+    // "ÇÃO" in the header's unread columns: 93 bytes in UTF-8, still a 90-character header.
+    QString primeira = cabecalho();
+    primeira.replace(30, 3, QStringLiteral("ÇÃO"));
+    const QByteArray bytes = "\xEF\xBB\xBF" + primeira.toUtf8() + "\r\n" +
+                             parada().replace(19, 4, QStringLiteral("JOÃO")).toUtf8() + "\r\n";
+    const auto rotas = leTudo(bytes);
+    ASSERT_EQ(rotas.size(), 1);
+    EXPECT_EQ(rotas[0].placa, QStringLiteral("ABC-1234"));
+    ASSERT_EQ(rotas[0].paradas.size(), 1);
+    EXPECT_EQ(rotas[0].paradas[0].numeroPedido, 12345);
 }
 
 TEST(RetornoPathFind, ReadsTheFileAsWindows1252) {
