@@ -10,6 +10,7 @@
 #include "remessaveiculo.h"
 #include "scripteddialogs.h"
 #include "sessionservices.h"
+#include "sqlquery.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +124,7 @@ const Campos c11 = {"10",
 const Campos c13 = {"10",
                     "13             ",
                     "Casa Sem Numero               ",
-                    "TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RI ",
+                    "TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RIO",
                     "                              ",
                     "                              ",
                     "                    ",
@@ -157,7 +158,7 @@ const Campos c10Roadnet = {"10",
 const Campos c13Roadnet = {"10",
                            "13             ",
                            "Casa Sem Numero               ",
-                           "TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RI ",
+                           "TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RIO",
                            "                              ",
                            "                              ",
                            "                    ",
@@ -388,6 +389,56 @@ TEST_P(Remessa, CustomerFilesOneLinePerCustomerOfTheTickedOrders) {
     EXPECT_EQ(conteudo(roadnet), linhas({linha(c10Roadnet), linha(c11), linha(c13Roadnet)}));
     EXPECT_EQ(conteudo(caminho), fixo);
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
+}
+
+TEST_P(Remessa, CustomerAddressesCutTheStreetOnlyForTheNumber) {
+    const QString avenida = QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira"); // 51
+    const struct {
+        int codigo;
+        QString rua;
+        QVariant numero;
+        const char* endereco; // as written, 50 characters
+    } casos[] = {
+        {20, avenida, QVariant(), "Avenida Presidente Juscelino Kubitschek de Oliveir"},
+        {21, avenida, QStringLiteral("   "), "Avenida Presidente Juscelino Kubitschek de Oliveir"},
+        {22, avenida, QStringLiteral("12"), "Avenida Presidente Juscelino Kubitschek de Oliv12 "},
+        {23, avenida.left(49), QVariant(), "Avenida Presidente Juscelino Kubitschek de Olivei "},
+        {24, QString(), QStringLiteral("15"), "15                                                "},
+    };
+    LimpaClausulaIn(1);
+    QList<QByteArray> esperadas;
+    for (const auto& caso : casos) {
+        SqlQuery cliente(database());
+        cliente.prepare(
+            QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, "
+                           "NUMERO, SITUACAO) VALUES (:CODIGO, :NOME, :RUA, :NUMERO, 'A')"));
+        cliente.bind(QStringLiteral("CODIGO"), caso.codigo);
+        cliente.bind(QStringLiteral("NOME"), QStringLiteral("Cliente %1").arg(caso.codigo));
+        cliente.bind(QStringLiteral("RUA"), caso.rua.isNull() ? QVariant() : QVariant(caso.rua));
+        cliente.bind(QStringLiteral("NUMERO"), caso.numero);
+        cliente.exec();
+        const int pedido = 900 + caso.codigo;
+        host().exec(
+            QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
+                           "CODIGO_CLIENTE) VALUES (%1, 1, 'A', %2)")
+                .arg(pedido)
+                .arg(caso.codigo));
+        InsereClausulaIn(1, pedido);
+        const QByteArray codigo = QByteArray::number(caso.codigo);
+        esperadas.append(linha({"10", (codigo + "             ").constData(),
+                                ("Cliente " + codigo + "                    ").constData(), caso.endereco,
+                                "                              ", "                              ",
+                                "                    ", "          ", "     ", "0", "          ", " ",
+                                "          ", " ", "0000", "0000", "              "}));
+    }
+    QByteArray esperado;
+    for (const QByteArray& uma : esperadas)
+        esperado += uma + "\r\n";
+
+    ConsultaRemessa clientes = qryRemessaCliente(dialect());
+    EXPECT_EQ(conteudo(geraRemessaCliente(database(), m_progress, diretorio(), 1, clientes)), esperado);
+    EXPECT_EQ(conteudo(geraRemessaClienteRoadnet(database(), m_progress, diretorio(), 1, clientes)),
+              esperado);
 }
 
 TEST_P(Remessa, ProductFilesOneLinePerItemOfAnActiveProduct) {
