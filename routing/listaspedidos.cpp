@@ -22,10 +22,11 @@ QString totais(const SqlDialect& dialect) {
         .arg(unidadesItem(dialect, UnidadesExpedidas::Sempre), pesoItem(), valorItem());
 }
 
-// The order's date that the company's filter letter names, within whole days of the period.
+// The order's date that the company's filter letter names, by its day within the period.
 QString periodo(const SqlDialect& dialect) {
-    const QString fim = dialect.addDays(dialect.dateParameter(QStringLiteral(":DATA_FINAL")), 1);
-    const QString dentro = QStringLiteral("(p.%1 >= :DATA_INICIAL AND p.%1 < ") + fim + u')';
+    const QString dentro = QStringLiteral("(p.%1 >= ") + dialect.dayStart(QStringLiteral(":DATA_INICIAL")) +
+                           QStringLiteral(" AND p.%1 < ") +
+                           dialect.dayStart(QStringLiteral(":DATA_FINAL"), 1) + u')';
     return QStringLiteral("((par.ROTEIRIZAR_PEDIDOS_FILTRO = 'F' AND %1) OR (par.ROTEIRIZAR_PEDIDOS_FILTRO = "
                           "'E' AND %2) "
                           "OR (par.ROTEIRIZAR_PEDIDOS_FILTRO = 'T' AND %3))")

@@ -362,6 +362,36 @@ TEST_P(OrderLists, AListThatCannotCountVolumesNamesTheProductsWithoutWeight) {
     EXPECT_EQ(pendentes.rowCount(), 2);
 }
 
+TEST_P(OrderLists, DatesStoredWithoutATimeCountByTheirDay) {
+    // Company 5 by billing date, company 1 by issue date, company 3 by delivery date.
+    host().exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET ROTEIRIZAR_PEDIDOS_FILTRO = 'F' WHERE "
+                               "CODIGO_EMPRESA = 5"));
+    const struct {
+        int numero;
+        int empresa;
+        const char* coluna;
+        const char* data;
+        bool listado;
+    } casos[] = {
+        {920, 1, "DATA_EMISSAO", "2023-12-01", true},      {921, 1, "DATA_EMISSAO", "2023-12-31", true},
+        {922, 1, "DATA_EMISSAO", "2023-11-30", false},     {923, 1, "DATA_EMISSAO", "2024-01-01", false},
+        {924, 3, "DATA_ENTREGA", "2023-12-01", true},      {925, 5, "DATA_FATURAMENTO", "2023-12-01", true},
+        {926, 5, "DATA_FATURAMENTO", "2023-11-30", false},
+    };
+    for (const auto& caso : casos)
+        inserePedido(caso.numero, QStringLiteral("CODIGO_EMPRESA = %1, %2 = '%3'")
+                                      .arg(caso.empresa)
+                                      .arg(QString::fromLatin1(caso.coluna), QString::fromLatin1(caso.data)));
+    QMap<int, Rows> porEmpresa;
+    for (int empresa : {1, 3, 5})
+        porEmpresa.insert(empresa, open(sqlPedidosPendentes(dialect()), empresa));
+    for (const auto& caso : casos)
+        EXPECT_EQ(porEmpresa[caso.empresa].contains(caso.numero), caso.listado) << caso.numero;
+    // A period of one day holds the date of that day.
+    EXPECT_TRUE(
+        open(sqlPedidosPendentes(dialect()), 1, QDate(2023, 12, 1), QDate(2023, 12, 1)).contains(920));
+}
+
 TEST_P(OrderLists, ReturnsOfThePeriodByDay) {
     host().exec(
         QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
