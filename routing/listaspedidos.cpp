@@ -64,7 +64,9 @@ QStringList colunas(const SqlDialect& dialect, Lista lista) {
             << QStringLiteral("COALESCE(p.HORA_FINAL - p.HORA_INICIAL, 20) AS TEMPO_SERVICO")
             << QStringLiteral("c.CODIGO_CLIENTE") << QStringLiteral("c.RAZAO_SOCIAL")
             << QStringLiteral("c.NOME_FANTAZIA")
-            << QStringLiteral("%1 || CASE WHEN %2 IS NOT NULL THEN ', ' || %2 ELSE '' END AS ENDERECO")
+            // Street, then ", " and the number when there is one: a number without a street gives ", 15".
+            << QStringLiteral("CASE WHEN %2 IS NOT NULL THEN COALESCE(%1, '') || ', ' || %2 ELSE %1 END AS "
+                              "ENDERECO")
                    .arg(endereco(QStringLiteral("ENDERECO")), endereco(QStringLiteral("NUMERO")));
     // The sent list keeps the house number too: the Visilog sheets sent again from it need it.
     columns << QStringLiteral("COALESCE(%1, '0') AS NUMERO").arg(endereco(QStringLiteral("NUMERO")));

@@ -392,6 +392,48 @@ TEST_P(OrderLists, DatesStoredWithoutATimeCountByTheirDay) {
         open(sqlPedidosPendentes(dialect()), 1, QDate(2023, 12, 1), QDate(2023, 12, 1)).contains(920));
 }
 
+TEST_P(OrderLists, TheAddressIsTheStreetAndTheNumberWhenThereIsOne) {
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, UF, "
+        "SEQUENCIAL_TIPO_CLIENTE) VALUES (20, 'Só número', NULL, '15', 'SP', 1), "
+        "(21, 'Só rua', 'Rua das Flores', NULL, 'SP', 1), (22, 'Sem endereço', NULL, NULL, 'SP', 1)"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_FIN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, "
+                       "ENDERECO, NUMERO, UF) VALUES (51, 10, NULL, '7', 'SP')"));
+    inserePedido(930, QStringLiteral("CODIGO_CLIENTE = 20"));
+    inserePedido(931, QStringLiteral("CODIGO_CLIENTE = 21"));
+    inserePedido(932, QStringLiteral("CODIGO_CLIENTE = 22"));
+    inserePedido(933, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA = 51"));
+    inserePedido(934, QStringLiteral("CODIGO_CLIENTE = 20, SITUACAO_SINTEGRA = 'B'"));
+    inserePedido(935, QStringLiteral("CODIGO_CLIENTE = 20"));
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
+        "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (1001, 935, 'A', 'E', 'PED2.txt')"));
+
+    const Rows pendentes = open(sqlPedidosPendentes(dialect()), 1);
+    const Rows inconsistentes = open(sqlPedidosInconsistentes(dialect()), 1);
+    const Rows enviados = open(sqlPedidosEnviados(dialect()), 1);
+    const struct {
+        const Rows& lista;
+        int numero;
+        QVariant endereco;
+    } casos[] = {
+        {pendentes, 930, QStringLiteral(", 15")},
+        {pendentes, 931, QStringLiteral("Rua das Flores")},
+        {pendentes, 932, QVariant()},
+        {pendentes, 933, QStringLiteral(", 7")}, // the delivery location's
+        {pendentes, 100, QStringLiteral("Av. Paulista, 1000")},
+        {inconsistentes, 934, QStringLiteral(", 15")},
+        {enviados, 935, QStringLiteral(", 15")},
+    };
+    for (const auto& caso : casos) {
+        ASSERT_TRUE(caso.lista.contains(caso.numero)) << caso.numero;
+        const QVariant endereco = caso.lista[caso.numero][QStringLiteral("ENDERECO")];
+        EXPECT_EQ(endereco.isNull(), caso.endereco.isNull()) << caso.numero;
+        EXPECT_EQ(endereco.toString(), caso.endereco.toString()) << caso.numero;
+    }
+}
+
 TEST_P(OrderLists, ReturnsOfThePeriodByDay) {
     host().exec(
         QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
