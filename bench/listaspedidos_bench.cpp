@@ -35,7 +35,7 @@ void bench(BenchBackend backend) {
     withLibraryOnBenchDatabase(backend, orders, [&](TDatabase& database) {
         const QDate today = QDate::currentDate();
         for (int company = 1; company <= 5; ++company) {
-            const QString sql = sqlPedidosPendentes(database.dialect());
+            const QString sql = sqlPedidosPendentes(database.dialect()).sql;
             const QVariantMap values = {
                 {QStringLiteral("CODIGO_EMPRESA"), company},
                 {QStringLiteral("DATA_INICIAL"), QDateTime(today.addDays(-30), QTime(0, 0))},

@@ -1,11 +1,10 @@
 #include "formatanumero.h"
 
+#include "decimal.h"
 #include "errors.h"
 #include "librarysettings.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <string>
 
 namespace {
@@ -23,25 +22,14 @@ struct Rounded {
 };
 
 Rounded roundHalfAwayFromZero(double value, int decimals) {
-    if (!std::isfinite(value))
-        throw Error(QStringLiteral("Valor numérico inválido."));
-    // 15 significant digits, "d.dddddddddddddde±x": the value as the database's decimal number holds it.
-    char buffer[32];
-    const char* end =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14)
-            .ptr;
-    const char* exponentSign = std::find(static_cast<const char*>(buffer), end, 'e') + 1;
-    int exponent = 0;
-    std::from_chars(exponentSign + 1, end, exponent);
-    const int integerDigits = (*exponentSign == '-' ? -exponent : exponent) + 1;
+    const DecimalDigits decimal = decimalDigits(value);
     std::string all;
-    int point = integerDigits;
-    if (integerDigits <= 0) {
-        all.assign(std::size_t(-integerDigits), '0');
+    int point = decimal.integerDigits;
+    if (point <= 0) {
+        all.assign(std::size_t(-point), '0');
         point = 0;
     }
-    all += buffer[0];
-    all.append(buffer + 2, 14);
+    all += decimal.digits;
     if (int(all.size()) < point)
         all.resize(std::size_t(point), '0');
     const std::size_t keep = std::size_t(point + decimals);

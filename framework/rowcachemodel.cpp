@@ -19,7 +19,11 @@ RowCacheModel::~RowCacheModel() {
 }
 
 void RowCacheModel::setSql(const QString& sql) {
-    m_sql = sql;
+    m_query = {sql, {}};
+}
+
+void RowCacheModel::setSql(ListQuery query) {
+    m_query = std::move(query);
 }
 
 void RowCacheModel::setParam(const QString& name, const QVariant& value) {
@@ -29,7 +33,23 @@ void RowCacheModel::setParam(const QString& name, const QVariant& value) {
 void RowCacheModel::open() {
     // Closed while the query runs, so that a failure leaves the rows closed.
     replaceContents({});
-    replaceContents(load());
+    try {
+        replaceContents(load());
+    } catch (const DatabaseError&) {
+        explainFailure();
+        throw;
+    }
+}
+
+void RowCacheModel::explainFailure() const {
+    if (!m_query.explainFailure)
+        return;
+    // A database that cannot answer the explanation's own questions (a transaction the failure aborted)
+    // leaves the driver's error as it is.
+    try {
+        m_query.explainFailure(m_database, m_params);
+    } catch (const DatabaseError&) {
+    }
 }
 
 void RowCacheModel::close() {
@@ -47,7 +67,7 @@ void RowCacheModel::replaceContents(Contents contents) {
 
 RowCacheModel::Contents RowCacheModel::load() const {
     SqlQuery query(m_database);
-    query.prepare(m_sql);
+    query.prepare(m_query.sql);
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         query.bind(it.key(), it.value());
     query.exec();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "listquery.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -39,9 +41,12 @@ public:
     static QString selectionColumnName() { return QStringLiteral("SELECIONADO"); }
 
     void setSql(const QString& sql);
+    // A statement whose failures the list can explain to the operator.
+    void setSql(ListQuery query);
     // Parameter values are kept for every later open.
     void setParam(const QString& name, const QVariant& value);
-    // Runs the query and keeps its rows; an open model is re-read. On failure the model stays closed.
+    // Runs the query and keeps its rows; an open model is re-read. On failure the model stays closed, and
+    // the statement's explanation, if any, may raise an error of its own in place of the driver's.
     void open();
     void close();
     bool isOpen() const { return m_contents.open; }
@@ -95,11 +100,13 @@ private:
 
     int requireColumn(const QString& name) const;
     Contents load() const;
+    // Raises the statement's explanation of a failed open, when it has one.
+    void explainFailure() const;
     void replaceContents(Contents contents);
 
     TDatabase& m_database;
     int m_datasetId;
-    QString m_sql;
+    ListQuery m_query;
     QVariantMap m_params;
     Contents m_contents;
     QString m_keyColumn;

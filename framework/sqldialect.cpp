@@ -41,6 +41,11 @@ QString SqlDialect::addDays(const QString& expression, int days) const {
                       : QStringLiteral("(%1 + INTERVAL '%2 days')").arg(expression).arg(days);
 }
 
+QString SqlDialect::dayStart(const QString& placeholder, int days) const {
+    return isSqlite() ? QStringLiteral("date(%1, '%2 days')").arg(placeholder).arg(days)
+                      : addDays(truncDay(dateParameter(placeholder)), days);
+}
+
 QString SqlDialect::orderedJoin() const {
     return isSqlite() ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN");
 }

@@ -27,6 +27,10 @@ public:
     QString dateParameter(const QString& placeholder) const;
     // A date and time expression moved by whole days.
     QString addDays(const QString& expression, int days) const;
+    // The start of the day of a date and time parameter, moved by whole days, as a bound that a stored date
+    // compares with by its date: SQLite keeps dates as ISO text, and its bound is the bare day
+    // ("2023-12-01"), which sorts before every moment of that day, a date stored without a time included.
+    QString dayStart(const QString& placeholder, int days = 0) const;
     // An inner join kept in the order written: SQLite's planner would otherwise put the small tables
     // outside and read the orders once for each of their rows.
     QString orderedJoin() const;

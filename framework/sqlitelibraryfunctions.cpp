@@ -1,5 +1,6 @@
 #include "sqlitelibraryfunctions.h"
 
+#include "decimal.h"
 #include "errors.h"
 
 #include <QSqlDatabase>
@@ -16,8 +17,9 @@ sqlite3* handleOf(QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// Division as the host's database does it: real division, null when either side is null, and an error
-// (PostgreSQL's own text) for a zero divisor, where SQLite alone would answer null.
+// Division as the host's database does it: of the decimal numbers the two sides hold, so that a quotient of
+// exactly a half stays a half for ROUND; null when either side is null; and an error (PostgreSQL's own
+// text) for a zero divisor, where SQLite alone would answer null.
 void dividir(sqlite3_context* context, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
@@ -28,7 +30,7 @@ void dividir(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3_result_error(context, "division by zero", -1);
         return;
     }
-    sqlite3_result_double(context, sqlite3_value_double(argv[0]) / divisor);
+    sqlite3_result_double(context, decimalQuotient(sqlite3_value_double(argv[0]), divisor));
 }
 
 struct Function {

@@ -1,6 +1,7 @@
 #include "listaspedidos.h"
 
 #include "database.h"
+#include "errors.h"
 #include "medidasitens.h"
 #include "sqldialect.h"
 #include "sqlquery.h"
@@ -21,10 +22,11 @@ QString totais(const SqlDialect& dialect) {
         .arg(unidadesItem(dialect, UnidadesExpedidas::Sempre), pesoItem(), valorItem());
 }
 
-// The order's date that the company's filter letter names, within whole days of the period.
+// The order's date that the company's filter letter names, by its day within the period.
 QString periodo(const SqlDialect& dialect) {
-    const QString fim = dialect.addDays(dialect.dateParameter(QStringLiteral(":DATA_FINAL")), 1);
-    const QString dentro = QStringLiteral("(p.%1 >= :DATA_INICIAL AND p.%1 < ") + fim + u')';
+    const QString dentro = QStringLiteral("(p.%1 >= ") + dialect.dayStart(QStringLiteral(":DATA_INICIAL")) +
+                           QStringLiteral(" AND p.%1 < ") +
+                           dialect.dayStart(QStringLiteral(":DATA_FINAL"), 1) + u')';
     return QStringLiteral("((par.ROTEIRIZAR_PEDIDOS_FILTRO = 'F' AND %1) OR (par.ROTEIRIZAR_PEDIDOS_FILTRO = "
                           "'E' AND %2) "
                           "OR (par.ROTEIRIZAR_PEDIDOS_FILTRO = 'T' AND %3))")
@@ -38,7 +40,8 @@ QString endereco(const QString& column) {
         .arg(column);
 }
 
-QString sqlLista(const SqlDialect& dialect, Lista lista) {
+// The list's columns, but for the totals.
+QStringList colunas(const SqlDialect& dialect, Lista lista) {
     const bool enviados = lista == Lista::Enviados;
     const bool pendentes = lista == Lista::Pendentes;
     const QString telefone =
@@ -61,7 +64,9 @@ QString sqlLista(const SqlDialect& dialect, Lista lista) {
             << QStringLiteral("COALESCE(p.HORA_FINAL - p.HORA_INICIAL, 20) AS TEMPO_SERVICO")
             << QStringLiteral("c.CODIGO_CLIENTE") << QStringLiteral("c.RAZAO_SOCIAL")
             << QStringLiteral("c.NOME_FANTAZIA")
-            << QStringLiteral("%1 || CASE WHEN %2 IS NOT NULL THEN ', ' || %2 ELSE '' END AS ENDERECO")
+            // Street, then ", " and the number when there is one: a number without a street gives ", 15".
+            << QStringLiteral("CASE WHEN %2 IS NOT NULL THEN COALESCE(%1, '') || ', ' || %2 ELSE %1 END AS "
+                              "ENDERECO")
                    .arg(endereco(QStringLiteral("ENDERECO")), endereco(QStringLiteral("NUMERO")));
     // The sent list keeps the house number too: the Visilog sheets sent again from it need it.
     columns << QStringLiteral("COALESCE(%1, '0') AS NUMERO").arg(endereco(QStringLiteral("NUMERO")));
@@ -89,7 +94,13 @@ QString sqlLista(const SqlDialect& dialect, Lista lista) {
     }
     if (enviados)
         columns << QStringLiteral("pi.NOME_ARQUIVO");
+    return columns;
+}
 
+// FROM and WHERE of the orders the list holds (alias p), with their customer (c) and look-ups.
+QString pedidosDaLista(const SqlDialect& dialect, Lista lista) {
+    const bool enviados = lista == Lista::Enviados;
+    const bool pendentes = lista == Lista::Pendentes;
     // The company's parameters first, then its orders by the period's index, then their look-ups.
     const QString join = u' ' + dialect.orderedJoin() + u' ';
     QString from =
@@ -129,13 +140,48 @@ QString sqlLista(const SqlDialect& dialect, Lista lista) {
                    << (pendentes ? QStringLiteral("COALESCE(p.SITUACAO_SINTEGRA, 'N') <> 'B'")
                                  : QStringLiteral("p.SITUACAO_SINTEGRA = 'B'"));
     }
-    return QStringLiteral("WITH lista AS (SELECT ") + columns.join(QStringLiteral(",\n       ")) + from +
-           QStringLiteral("\n WHERE ") + conditions.join(QStringLiteral("\n   AND ")) +
+    return from + QStringLiteral("\n WHERE ") + conditions.join(QStringLiteral("\n   AND "));
+}
+
+QString sqlLista(const SqlDialect& dialect, Lista lista) {
+    return QStringLiteral("WITH lista AS (SELECT ") +
+           colunas(dialect, lista).join(QStringLiteral(",\n       ")) + pedidosDaLista(dialect, lista) +
            QStringLiteral("),\ntotais AS (") + totais(dialect) +
            QStringLiteral(
                ")\nSELECT l.*, l.TELEFONE AS FAX, t.TOTAL_QTDE, t.TOTAL_PESO, t.VALOR_TOTAL FROM lista l "
                "LEFT JOIN totais t ON t.SEQUENCIAL_PEDIDO = l.SEQUENCIAL_PEDIDO ORDER BY "
                "l.SEQUENCIAL_PEDIDO");
+}
+
+// The products of the list's orders whose items leave their volumes without a weight to divide by.
+QString sqlProdutosSemPeso(const SqlDialect& dialect, Lista lista) {
+    return QStringLiteral("SELECT DISTINCT pr.CODIGO_PRODUTO, pr.DESCRICAO FROM ZORVA_VEN.ITEM_PEDIDO i "
+                          "JOIN ZORVA_VEN.PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO "
+                          "WHERE i.SEQUENCIAL_PEDIDO IN (SELECT p.SEQUENCIAL_PEDIDO") +
+           pedidosDaLista(dialect, lista) + QStringLiteral(") AND ") +
+           semPesoParaVolumes(UnidadesExpedidas::Sempre) + QStringLiteral(" ORDER BY 1, 2");
+}
+
+const QString semPesoParaVolumesTexto = QStringLiteral(
+    "Há item de pedido sem peso médio e sem peso líquido do produto: não foi possível calcular "
+    "os volumes. Verifique o cadastro do produto.");
+
+// The list refuses to open while an item's volumes have no weight to divide by, as the host's database
+// does; the operator is told which products to complete.
+ListQuery consultaLista(const SqlDialect& dialect, Lista lista) {
+    return {sqlLista(dialect, lista), [semPeso = sqlProdutosSemPeso(dialect, lista)](
+                                          TDatabase& database, const QVariantMap& parametros) {
+                SqlQuery produtos(database);
+                produtos.prepare(semPeso);
+                produtos.bindUsed(parametros);
+                produtos.exec();
+                QString texto;
+                while (produtos.next())
+                    texto += u'\n' + produtos.value(0).toString() + QStringLiteral(" - ") +
+                             produtos.value(1).toString();
+                if (!texto.isEmpty())
+                    throw Error(semPesoParaVolumesTexto + texto);
+            }};
 }
 
 } // namespace
@@ -144,16 +190,16 @@ QString sqlParametros() {
     return QStringLiteral("SELECT * FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
 }
 
-QString sqlPedidosPendentes(const SqlDialect& dialect) {
-    return sqlLista(dialect, Lista::Pendentes);
+ListQuery sqlPedidosPendentes(const SqlDialect& dialect) {
+    return consultaLista(dialect, Lista::Pendentes);
 }
 
-QString sqlPedidosInconsistentes(const SqlDialect& dialect) {
-    return sqlLista(dialect, Lista::Inconsistentes);
+ListQuery sqlPedidosInconsistentes(const SqlDialect& dialect) {
+    return consultaLista(dialect, Lista::Inconsistentes);
 }
 
-QString sqlPedidosEnviados(const SqlDialect& dialect) {
-    return sqlLista(dialect, Lista::Enviados);
+ListQuery sqlPedidosEnviados(const SqlDialect& dialect) {
+    return consultaLista(dialect, Lista::Enviados);
 }
 
 QString sqlRetornos(const SqlDialect& dialect) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "listquery.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -9,16 +11,17 @@ class TDatabase;
 
 // The statements of the integration screen's lists. Each order list takes :CODIGO_EMPRESA, :DATA_INICIAL
 // and :DATA_FINAL (whole days: an order of any hour of the last day is in); the returns list takes
-// :codigo_empresa, :data_inicial and :data_final. Every number is computed by the database.
+// :codigo_empresa, :data_inicial and :data_final. Every number is computed by the database. An order list
+// that cannot count an item's volumes for want of a weight fails naming the products (code - description).
 
 // The company's routing parameters (:CODIGO_EMPRESA).
 QString sqlParametros();
 // Orders waiting to be sent to the router.
-QString sqlPedidosPendentes(const SqlDialect& dialect);
+ListQuery sqlPedidosPendentes(const SqlDialect& dialect);
 // Orders held back because the state registry blocked their customer.
-QString sqlPedidosInconsistentes(const SqlDialect& dialect);
+ListQuery sqlPedidosInconsistentes(const SqlDialect& dialect);
 // Orders already sent, whatever became of them since.
-QString sqlPedidosEnviados(const SqlDialect& dialect);
+ListQuery sqlPedidosEnviados(const SqlDialect& dialect);
 // The router returns imported in the period.
 QString sqlRetornos(const SqlDialect& dialect);
 

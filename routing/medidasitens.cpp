@@ -7,19 +7,33 @@ namespace {
 // The item's own average weight, else the product's net weight, else 0.
 const QString pesoMedio = QStringLiteral("COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO, 0)");
 
+// The shipped item whose units are its shipped quantity.
+QString expedido(UnidadesExpedidas expedidas) {
+    return expedidas == UnidadesExpedidas::Sempre
+               ? QStringLiteral("i.EXPEDIDO = 1")
+               : QStringLiteral("i.EXPEDIDO = 1 AND i.MODO_EMBARQUE <> 'B'");
+}
+
+const QString porUnidade = QStringLiteral("i.TIPO_UNIDADE_MEDIDA = 'U'");
+
 } // namespace
 
 QString unidadesItem(const SqlDialect& dialect, UnidadesExpedidas expedidas) {
-    const QString expedido = expedidas == UnidadesExpedidas::Sempre
-                                 ? QStringLiteral("i.EXPEDIDO = 1")
-                                 : QStringLiteral("i.EXPEDIDO = 1 AND i.MODO_EMBARQUE <> 'B'");
     const QString volumes = dialect.divide(QStringLiteral("i.QUANTIDADE"), pesoMedio);
     return QStringLiteral("CASE WHEN %1 THEN "
                           "CASE WHEN COALESCE(i.QUANTIDADE_EXPEDIDO, 0) <> 0 THEN i.QUANTIDADE_EXPEDIDO ELSE "
                           "i.QUANTIDADE END "
-                          "WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(i.QUANTIDADE, 1) "
+                          "WHEN %3 THEN COALESCE(i.QUANTIDADE, 1) "
                           "ELSE CASE WHEN %2 >= 1 THEN %2 ELSE 1 END END")
-        .arg(expedido, volumes);
+        .arg(expedido(expedidas), volumes, porUnidade);
+}
+
+QString semPesoParaVolumes(UnidadesExpedidas expedidas) {
+    // Comparisons with a null are neither true nor false: the item falls through them as unidadesItem's
+    // CASE lets it fall.
+    return QStringLiteral("NOT COALESCE(%1, FALSE) AND NOT COALESCE(%2, FALSE) AND i.QUANTIDADE IS NOT NULL "
+                          "AND %3 = 0")
+        .arg(expedido(expedidas), porUnidade, pesoMedio);
 }
 
 QString pesoItem() {

@@ -17,6 +17,8 @@ enum class UnidadesExpedidas {
 // of an item sold by unit (1 when empty); else quantity / average weight, at least 1. Fails, as the host's
 // database does, on an item by weight without any weight.
 QString unidadesItem(const SqlDialect& dialect, UnidadesExpedidas expedidas);
+// True for an item whose volumes that division would take with no weight to divide by.
+QString semPesoParaVolumes(UnidadesExpedidas expedidas);
 // Weight: the weighed quantity of an item shipped other than in mode "B" (its quantity when that is empty
 // or 0); else quantity × average weight for a unit item; else the quantity (0 when empty).
 QString pesoItem();

@@ -28,15 +28,16 @@ QString doEndereco(const QString& coluna) {
         .arg(coluna);
 }
 
-// Street, "," and number in at most 50 characters: a long street is cut so that the number fits.
+// Street, "," and number in at most 50 characters: a long street is cut so that the number fits. Without a
+// number (none, or blanks only) nothing needs room: the street stays whole, followed by ",".
 QString enderecoCompleto() {
     const QString rua =
         QStringLiteral("COALESCE(TRIM(%1), '')").arg(semCedilhaTil(doEndereco(QStringLiteral("ENDERECO"))));
-    const QString numero = QStringLiteral("COALESCE(TRIM(%1), '')").arg(doEndereco(QStringLiteral("NUMERO")));
+    const QString numero = QStringLiteral("NULLIF(TRIM(%1), '')").arg(doEndereco(QStringLiteral("NUMERO")));
     return QStringLiteral(
-               "CASE WHEN LENGTH(%1) + 1 + LENGTH(%2) > 50 "
+               "CASE WHEN %2 IS NOT NULL AND LENGTH(%1) + 1 + LENGTH(%2) > 50 "
                "THEN SUBSTR(%1, 1, CASE WHEN LENGTH(%1) < 49 THEN LENGTH(%1) ELSE 49 END - LENGTH(%2)) "
-               "ELSE %1 END || ',' || %2")
+               "ELSE %1 END || ',' || COALESCE(%2, '')")
         .arg(rua, numero);
 }
 

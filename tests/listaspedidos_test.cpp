@@ -2,6 +2,7 @@
 #include "librarydatabase.h"
 #include "listaspedidos.h"
 #include "pedidointegracao.h"
+#include "rowcachemodel.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
 
@@ -154,10 +155,10 @@ protected:
             "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (1000, 103, 'A', 'E', 'PED1.txt')"));
     }
 
-    Rows open(const QString& sql, int empresa, const QDate& inicio = QDate(2023, 12, 1),
+    Rows open(const ListQuery& lista, int empresa, const QDate& inicio = QDate(2023, 12, 1),
               const QDate& fim = QDate(2023, 12, 31)) {
         SqlQuery query(module().Database1);
-        query.prepare(sql);
+        query.prepare(lista.sql);
         query.bindUsed({{QStringLiteral("CODIGO_EMPRESA"), empresa},
                         {QStringLiteral("DATA_INICIAL"), QDateTime(inicio, QTime(0, 0))},
                         {QStringLiteral("DATA_FINAL"), QDateTime(fim, QTime(0, 0))}});
@@ -173,6 +174,32 @@ protected:
     }
 
     const SqlDialect& dialect() { return module().Database1.dialect(); }
+
+    // An order of company 1 in the period, with one unlabelled item, changed by "COLUMN = value" pairs.
+    void inserePedido(int numero, const QString& colunas) {
+        host().exec(
+            QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
+                           "FECHADO, DATA_EMISSAO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
+                           "SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (%1, 1, 'A', 1, '2023-12-10 09:00:00', "
+                           "10, 1, 1)")
+                .arg(numero));
+        host().exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET %1 WHERE SEQUENCIAL_PEDIDO = %2")
+                        .arg(colunas)
+                        .arg(numero));
+        insereItem(numero, QStringLiteral("2, 0, 'U', 1"));
+    }
+    // An item: SEQUENCIAL_PRODUTO, EXPEDIDO, TIPO_UNIDADE_MEDIDA and QUANTIDADE as SQL values.
+    void insereItem(int numero, const QString& valores) {
+        host().exec(
+            QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                           "SEQUENCIAL_PRODUTO, EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (%1, "
+                           "%2, %3)")
+                .arg(++m_item)
+                .arg(numero)
+                .arg(valores));
+    }
+
+    int m_item = 10000;
 };
 INSTANTIATE_FOR_BOTH_BACKENDS(OrderLists);
 
@@ -265,6 +292,146 @@ TEST_P(OrderLists, AVolumeWithoutAnyWeightFailsTheListOnEveryBackend) {
         "INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
         "EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (9000, 900, 3, 0, 'K', 2)"));
     EXPECT_THROW(open(sqlPedidosPendentes(dialect()), 5), DatabaseError);
+}
+
+TEST_P(OrderLists, AListThatCannotCountVolumesNamesTheProductsWithoutWeight) {
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES "
+        "(20, 'P20', 'Granel sem peso', NULL), (21, 'P21', 'Peso no item', NULL), "
+        "(22, 'P22', 'Expedido sem peso', NULL), (23, 'P23', 'Bloqueado sem peso', NULL), "
+        "(24, 'P24', 'Enviado sem peso', NULL), (25, 'P25', 'Fora do período', NULL)"));
+    // Company 5 issues by date like company 1; its orders 910 and 911 are pending, 912 is blocked, 913 sent
+    // and 914 issued after the period.
+    for (const auto& [numero, colunas] :
+         {std::pair{910, "CODIGO_EMPRESA = 5"}, std::pair{911, "CODIGO_EMPRESA = 5"},
+          std::pair{912, "CODIGO_EMPRESA = 5, SITUACAO_SINTEGRA = 'B'"}, std::pair{913, "CODIGO_EMPRESA = 5"},
+          std::pair{914, "CODIGO_EMPRESA = 5, DATA_EMISSAO = '2024-02-01 00:00:00'"}})
+        inserePedido(numero, QString::fromLatin1(colunas));
+    insereItem(910, QStringLiteral("3, 0, 'K', 2"));
+    insereItem(910, QStringLiteral("20, 0, 'K', 1"));
+    insereItem(910, QStringLiteral("22, 1, 'K', 1"));   // shipped: its units are its quantity
+    insereItem(910, QStringLiteral("3, 0, 'K', NULL")); // no quantity, nothing to divide
+    insereItem(911, QStringLiteral("3, 0, 'K', 1"));
+    insereItem(911, QStringLiteral("21, 0, 'K', 3"));
+    host().exec(QStringLiteral("UPDATE ZORVA_VEN.ITEM_PEDIDO SET PESO_MEDIO_ESTOQUE = 1.5 WHERE "
+                               "SEQUENCIAL_PRODUTO = 21"));
+    insereItem(912, QStringLiteral("23, 0, 'K', 1"));
+    insereItem(913, QStringLiteral("24, 0, 'K', 1"));
+    insereItem(914, QStringLiteral("25, 0, 'K', 1"));
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
+        "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (1001, 913, 'A', 'E', 'PED2.txt')"));
+
+    const QString semPeso = QStringLiteral(
+        "Há item de pedido sem peso médio e sem peso líquido do produto: não foi possível calcular "
+        "os volumes. Verifique o cadastro do produto.");
+    const struct {
+        const char* lista;
+        ListQuery consulta;
+        QString mensagem;
+    } casos[] = {
+        {"pending", sqlPedidosPendentes(dialect()),
+         semPeso + QStringLiteral("\nP20 - Granel sem peso\nP3 - Sem peso")},
+        {"inconsistent", sqlPedidosInconsistentes(dialect()),
+         semPeso + QStringLiteral("\nP23 - Bloqueado sem peso")},
+        {"sent", sqlPedidosEnviados(dialect()), semPeso + QStringLiteral("\nP24 - Enviado sem peso")},
+    };
+    for (const auto& caso : casos) {
+        RowCacheModel lista(module().Database1);
+        lista.setSql(caso.consulta);
+        lista.setParam(QStringLiteral("CODIGO_EMPRESA"), 5);
+        lista.setParam(QStringLiteral("DATA_INICIAL"), QDateTime(QDate(2023, 12, 1), QTime(0, 0)));
+        lista.setParam(QStringLiteral("DATA_FINAL"), QDateTime(QDate(2023, 12, 31), QTime(0, 0)));
+        try {
+            lista.open();
+            ADD_FAILURE() << caso.lista << " list opened";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message(), caso.mensagem) << caso.lista;
+        }
+        EXPECT_FALSE(lista.isOpen()) << caso.lista;
+    }
+
+    // With the weights completed the lists open.
+    host().exec(QStringLiteral("UPDATE ZORVA_VEN.PRODUTO SET PESO_LIQUIDO = 1 WHERE PESO_LIQUIDO IS NULL"));
+    RowCacheModel pendentes(module().Database1);
+    pendentes.setSql(sqlPedidosPendentes(dialect()));
+    pendentes.setParam(QStringLiteral("CODIGO_EMPRESA"), 5);
+    pendentes.setParam(QStringLiteral("DATA_INICIAL"), QDateTime(QDate(2023, 12, 1), QTime(0, 0)));
+    pendentes.setParam(QStringLiteral("DATA_FINAL"), QDateTime(QDate(2023, 12, 31), QTime(0, 0)));
+    pendentes.open();
+    EXPECT_EQ(pendentes.rowCount(), 2);
+}
+
+TEST_P(OrderLists, DatesStoredWithoutATimeCountByTheirDay) {
+    // Company 5 by billing date, company 1 by issue date, company 3 by delivery date.
+    host().exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET ROTEIRIZAR_PEDIDOS_FILTRO = 'F' WHERE "
+                               "CODIGO_EMPRESA = 5"));
+    const struct {
+        int numero;
+        int empresa;
+        const char* coluna;
+        const char* data;
+        bool listado;
+    } casos[] = {
+        {920, 1, "DATA_EMISSAO", "2023-12-01", true},      {921, 1, "DATA_EMISSAO", "2023-12-31", true},
+        {922, 1, "DATA_EMISSAO", "2023-11-30", false},     {923, 1, "DATA_EMISSAO", "2024-01-01", false},
+        {924, 3, "DATA_ENTREGA", "2023-12-01", true},      {925, 5, "DATA_FATURAMENTO", "2023-12-01", true},
+        {926, 5, "DATA_FATURAMENTO", "2023-11-30", false},
+    };
+    for (const auto& caso : casos)
+        inserePedido(caso.numero, QStringLiteral("CODIGO_EMPRESA = %1, %2 = '%3'")
+                                      .arg(caso.empresa)
+                                      .arg(QString::fromLatin1(caso.coluna), QString::fromLatin1(caso.data)));
+    QMap<int, Rows> porEmpresa;
+    for (int empresa : {1, 3, 5})
+        porEmpresa.insert(empresa, open(sqlPedidosPendentes(dialect()), empresa));
+    for (const auto& caso : casos)
+        EXPECT_EQ(porEmpresa[caso.empresa].contains(caso.numero), caso.listado) << caso.numero;
+    // A period of one day holds the date of that day.
+    EXPECT_TRUE(
+        open(sqlPedidosPendentes(dialect()), 1, QDate(2023, 12, 1), QDate(2023, 12, 1)).contains(920));
+}
+
+TEST_P(OrderLists, TheAddressIsTheStreetAndTheNumberWhenThereIsOne) {
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, UF, "
+        "SEQUENCIAL_TIPO_CLIENTE) VALUES (20, 'Só número', NULL, '15', 'SP', 1), "
+        "(21, 'Só rua', 'Rua das Flores', NULL, 'SP', 1), (22, 'Sem endereço', NULL, NULL, 'SP', 1)"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_FIN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, "
+                       "ENDERECO, NUMERO, UF) VALUES (51, 10, NULL, '7', 'SP')"));
+    inserePedido(930, QStringLiteral("CODIGO_CLIENTE = 20"));
+    inserePedido(931, QStringLiteral("CODIGO_CLIENTE = 21"));
+    inserePedido(932, QStringLiteral("CODIGO_CLIENTE = 22"));
+    inserePedido(933, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA = 51"));
+    inserePedido(934, QStringLiteral("CODIGO_CLIENTE = 20, SITUACAO_SINTEGRA = 'B'"));
+    inserePedido(935, QStringLiteral("CODIGO_CLIENTE = 20"));
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
+        "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (1001, 935, 'A', 'E', 'PED2.txt')"));
+
+    const Rows pendentes = open(sqlPedidosPendentes(dialect()), 1);
+    const Rows inconsistentes = open(sqlPedidosInconsistentes(dialect()), 1);
+    const Rows enviados = open(sqlPedidosEnviados(dialect()), 1);
+    const struct {
+        const Rows& lista;
+        int numero;
+        QVariant endereco;
+    } casos[] = {
+        {pendentes, 930, QStringLiteral(", 15")},
+        {pendentes, 931, QStringLiteral("Rua das Flores")},
+        {pendentes, 932, QVariant()},
+        {pendentes, 933, QStringLiteral(", 7")}, // the delivery location's
+        {pendentes, 100, QStringLiteral("Av. Paulista, 1000")},
+        {inconsistentes, 934, QStringLiteral(", 15")},
+        {enviados, 935, QStringLiteral(", 15")},
+    };
+    for (const auto& caso : casos) {
+        ASSERT_TRUE(caso.lista.contains(caso.numero)) << caso.numero;
+        const QVariant endereco = caso.lista[caso.numero][QStringLiteral("ENDERECO")];
+        EXPECT_EQ(endereco.isNull(), caso.endereco.isNull()) << caso.numero;
+        EXPECT_EQ(endereco.toString(), caso.endereco.toString()) << caso.numero;
+    }
 }
 
 TEST_P(OrderLists, ReturnsOfThePeriodByDay) {

@@ -10,6 +10,7 @@
 #include "remessaveiculo.h"
 #include "scripteddialogs.h"
 #include "sessionservices.h"
+#include "sqlquery.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +124,7 @@ const Campos c11 = {"10",
 const Campos c13 = {"10",
                     "13             ",
                     "Casa Sem Numero               ",
-                    "TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RI ",
+                    "TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RIO",
                     "                              ",
                     "                              ",
                     "                    ",
@@ -157,7 +158,7 @@ const Campos c10Roadnet = {"10",
 const Campos c13Roadnet = {"10",
                            "13             ",
                            "Casa Sem Numero               ",
-                           "TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RI ",
+                           "TRAVESSA DOS PESCADORES ARTESANAIS DA BEIRA DO RIO",
                            "                              ",
                            "                              ",
                            "                    ",
@@ -390,6 +391,56 @@ TEST_P(Remessa, CustomerFilesOneLinePerCustomerOfTheTickedOrders) {
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
 }
 
+TEST_P(Remessa, CustomerAddressesCutTheStreetOnlyForTheNumber) {
+    const QString avenida = QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira"); // 51
+    const struct {
+        int codigo;
+        QString rua;
+        QVariant numero;
+        const char* endereco; // as written, 50 characters
+    } casos[] = {
+        {20, avenida, QVariant(), "Avenida Presidente Juscelino Kubitschek de Oliveir"},
+        {21, avenida, QStringLiteral("   "), "Avenida Presidente Juscelino Kubitschek de Oliveir"},
+        {22, avenida, QStringLiteral("12"), "Avenida Presidente Juscelino Kubitschek de Oliv12 "},
+        {23, avenida.left(49), QVariant(), "Avenida Presidente Juscelino Kubitschek de Olivei "},
+        {24, QString(), QStringLiteral("15"), "15                                                "},
+    };
+    LimpaClausulaIn(1);
+    QList<QByteArray> esperadas;
+    for (const auto& caso : casos) {
+        SqlQuery cliente(database());
+        cliente.prepare(
+            QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, "
+                           "NUMERO, SITUACAO) VALUES (:CODIGO, :NOME, :RUA, :NUMERO, 'A')"));
+        cliente.bind(QStringLiteral("CODIGO"), caso.codigo);
+        cliente.bind(QStringLiteral("NOME"), QStringLiteral("Cliente %1").arg(caso.codigo));
+        cliente.bind(QStringLiteral("RUA"), caso.rua.isNull() ? QVariant() : QVariant(caso.rua));
+        cliente.bind(QStringLiteral("NUMERO"), caso.numero);
+        cliente.exec();
+        const int pedido = 900 + caso.codigo;
+        host().exec(
+            QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
+                           "CODIGO_CLIENTE) VALUES (%1, 1, 'A', %2)")
+                .arg(pedido)
+                .arg(caso.codigo));
+        InsereClausulaIn(1, pedido);
+        const QByteArray codigo = QByteArray::number(caso.codigo);
+        esperadas.append(linha({"10", (codigo + "             ").constData(),
+                                ("Cliente " + codigo + "                    ").constData(), caso.endereco,
+                                "                              ", "                              ",
+                                "                    ", "          ", "     ", "0", "          ", " ",
+                                "          ", " ", "0000", "0000", "              "}));
+    }
+    QByteArray esperado;
+    for (const QByteArray& uma : esperadas)
+        esperado += uma + "\r\n";
+
+    ConsultaRemessa clientes = qryRemessaCliente(dialect());
+    EXPECT_EQ(conteudo(geraRemessaCliente(database(), m_progress, diretorio(), 1, clientes)), esperado);
+    EXPECT_EQ(conteudo(geraRemessaClienteRoadnet(database(), m_progress, diretorio(), 1, clientes)),
+              esperado);
+}
+
 TEST_P(Remessa, ProductFilesOneLinePerItemOfAnActiveProduct) {
     ConsultaRemessa produtos = qryRemessaProduto();
     const QString caminho =
@@ -440,6 +491,76 @@ TEST_P(Remessa, OrderFilesWalkTheItemsOfEveryOrder) {
                       "103;P1;,910;0,910;2,00;6", "104;P2;5000,000;0,000;5,00;7"}));
     EXPECT_EQ(m_dialogs.texts(), (QStringList{QStringLiteral("Arquivos gerados com sucesso!"),
                                               QStringLiteral("Arquivos gerados com sucesso!")}));
+}
+
+TEST_P(Remessa, BoxesOfAQuotientOfExactlyAHalfRoundUpOnEveryBackend) {
+    // Each quantity divided by its average weight; the first three are halves that binary division puts
+    // just below (2.3 / 0.92 = 2.4999999999999996).
+    const struct {
+        const char* quantidade;
+        const char* pesoMedio;
+        const char* pesoBruto;
+        const char* caixas;
+    } itens[] = {
+        {"2.3", "0.92", "2.300", "3.00"},
+        {"0.7", "0.2", ".700", "4.00"},
+        {"0.35", "0.1", ".350", "4.00"},
+        {"2.2", "0.92", "2.200", "2.00"},
+    };
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+                       "SITUACAO) VALUES (6, 'P6', 'Granel', 0)"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, NUMERO_PEDIDO, "
+                       "SITUACAO, DATA_EMISSAO, DATA_ENTREGA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE) "
+                       "VALUES (107, 1, 9000, 'A', '2023-12-01 00:00:00', '2023-12-22 00:00:00', 13, 2)"));
+    Campos fixo = {"               ",
+                   " ",
+                   "   ",
+                   "13             ",
+                   "O",
+                   "2023",
+                   "12",
+                   "22",
+                   "000000000000107",
+                   "   ",
+                   "00000002",
+                   "Vendedor Dois                           ",
+                   "000005.55"};
+    QStringList produtos;
+    int item = 20;
+    std::vector<QByteArray> textos; // keeps the texts the expected fields point at
+    for (const auto& dados : itens) {
+        host().exec(
+            QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                           "SEQUENCIAL_PRODUTO, EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, "
+                           "PESO_MEDIO_ESTOQUE, VALOR_UNITARIO) VALUES (%1, 107, 6, 0, 'K', %2, %3, 1)")
+                .arg(item)
+                .arg(QString::fromLatin1(dados.quantidade), QString::fromLatin1(dados.pesoMedio)));
+        textos.push_back(QByteArray(dados.pesoBruto).rightJustified(15, '0'));
+        textos.push_back(QByteArray(dados.caixas).rightJustified(7, '0'));
+        produtos << QStringLiteral("107;P6;%1;0,000;%2;%3")
+                        .arg(QString::fromLatin1(dados.pesoBruto).replace(u'.', u','),
+                             QString::fromLatin1(dados.caixas).replace(u'.', u','))
+                        .arg(item - 19);
+        ++item;
+    }
+    for (std::size_t i = 0; i < textos.size(); i += 2)
+        fixo.insert(fixo.end(), {"P6             ", textos[i].constData(), "000000000000000",
+                                 "0000000000000000", textos[i + 1].constData()});
+    LimpaClausulaIn(1);
+    InsereClausulaIn(1, 107);
+    ConsultaRemessa pedidos = qryRemessaPedido(dialect());
+    ItensPedidoRemessa itensPedido = qryRemessaItensPedido(dialect());
+
+    EXPECT_EQ(conteudo(geraRemessaPedido(database(), m_progress, diretorio(), 1, pedidos, itensPedido)),
+              linhas({linha(fixo)}));
+    // The order's units are summed unrounded: 2.5 + 3.5 + 3.5 + 2.3913...
+    EXPECT_EQ(
+        conteudo(geraRemessaPedidoRoadnet(database(), m_progress, diretorio(), 1, pedidos, itensPedido)),
+        linhas({"107;13;2;Vendedor Dois;5,550;0,000;11,89"}));
+    EXPECT_EQ(QString::fromLatin1(conteudo(nome(QStringLiteral("Produto")))),
+              produtos.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 TEST_P(Remessa, VehicleFileOfTheChosenActiveVehiclesByPlate) {

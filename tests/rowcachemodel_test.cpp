@@ -3,6 +3,7 @@
 #include "gridtestorders.h"
 #include "librarydatabase.h"
 #include "rowcachemodel.h"
+#include "sqlquery.h"
 #include "testhelpers.h"
 
 namespace {
@@ -177,4 +178,59 @@ TEST_P(RowCache, AFailedOpenLeavesTheRowsClosed) {
     EXPECT_FALSE(rows->isOpen());
     EXPECT_EQ(rows->rowCount(), 0);
     EXPECT_EQ(rows->columnCount(), 0);
+}
+
+TEST_P(RowCache, AFailedOpenIsExplainedWhenTheStatementCanTell) {
+    const QString failing =
+        QStringLiteral("SELECT NAO_EXISTE FROM ZORVA_VEN.PEDIDO WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    enum class Explanation { Raised, None, ItsOwnQueryFails };
+    QList<QVariantMap> seen;
+    const auto explaining = [&](Explanation explanation) {
+        return [&seen, explanation](TDatabase& database, const QVariantMap& params) {
+            seen.append(params);
+            if (explanation == Explanation::Raised)
+                throw Error(QStringLiteral("Explicado"));
+            if (explanation == Explanation::ItsOwnQueryFails)
+                SqlQuery(database).exec(QStringLiteral("SELECT 1 FROM ZORVA_VEN.TABELA_QUE_NAO_EXISTE"));
+        };
+    };
+    RowCacheModel rows(module().Database1);
+    rows.setParam(QStringLiteral("CODIGO_EMPRESA"), 1);
+
+    // A statement that reads is never explained.
+    rows.setSql(ListQuery{ordersSql(), explaining(Explanation::Raised)});
+    rows.open();
+    EXPECT_EQ(rows.rowCount(), 3);
+    EXPECT_TRUE(seen.isEmpty());
+
+    rows.setSql(ListQuery{failing, explaining(Explanation::Raised)});
+    try {
+        rows.open();
+        ADD_FAILURE() << "the open did not fail";
+    } catch (const DatabaseError&) {
+        ADD_FAILURE() << "the driver's error was not replaced";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Explicado"));
+    }
+    EXPECT_FALSE(rows.isOpen());
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.front().value(QStringLiteral("CODIGO_EMPRESA")).toInt(), 1);
+
+    // An explanation that has nothing to say, or cannot tell, lets the driver's error through; plain text has
+    // none.
+    for (const Explanation explanation : {Explanation::None, Explanation::ItsOwnQueryFails}) {
+        rows.setSql(ListQuery{failing, explaining(explanation)});
+        try {
+            rows.open();
+            ADD_FAILURE() << "the open did not fail";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("NAO_EXISTE"), Qt::CaseInsensitive));
+            EXPECT_FALSE(
+                error.message().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"), Qt::CaseInsensitive));
+        }
+    }
+    EXPECT_EQ(seen.size(), 3);
+    rows.setSql(failing);
+    EXPECT_THROW(rows.open(), DatabaseError);
+    EXPECT_EQ(seen.size(), 3);
 }

@@ -1,5 +1,7 @@
+#include "errordialog.h"
 #include "gridproxymodel.h"
 #include "gridview.h"
+#include "handlerguard.h"
 #include "librarydatabase.h"
 #include "regrasleiaute.h"
 #include "rowcachemodel.h"
@@ -13,6 +15,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -326,4 +329,31 @@ TEST_P(IntegracaoScreen, ProcessingAReturnAsksFirstThenHandsTheFileToTheLayoutsI
     screen->B_ProcessarRetornoClick();
     EXPECT_EQ(modais, QStringList{QStringLiteral("Importação Roadnet Inconsistências")});
     EXPECT_EQ(screen->qryRetorno->rowCount(), 1);
+}
+
+TEST_P(IntegracaoScreen, APendingListWithoutAWeightToCountVolumesNamesTheProducts) {
+    // The host words a bare division by zero; the list's own text names the products instead.
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA.MENSAGEM_ERRO (ID_MENSAGEM_ERRO, PADRAO, MENSAGEM) VALUES (1, 'division by zero', "
+        "'Há item de pedido sem peso médio e sem peso líquido do produto: não foi possível calcular os "
+        "volumes. Verifique o cadastro do produto.')"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) "
+                       "VALUES (2, 'CX-9', 'Caixa sem peso')"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                       "SEQUENCIAL_PRODUTO, EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (9, 3, 2, "
+                       "0, 'K', 4)"));
+    TF_Erro dialogo;
+    QStringList exibidas;
+    dialogo.showModal = [&](TF_Erro& erro) { exibidas << erro.Memo1->toPlainText(); };
+    setErrorHandler([&](const std::exception& error) { dialogo.Translate(nullptr, error); });
+    auto screen = openScreen(1);
+    screen->B_Localizar->click();
+    setErrorHandler({});
+    EXPECT_EQ(exibidas,
+              QStringList{QStringLiteral(
+                  "Há item de pedido sem peso médio e sem peso líquido do produto: não foi possível "
+                  "calcular os volumes. Verifique o cadastro do produto.\nCX-9 - Caixa sem peso")});
+    EXPECT_FALSE(screen->Q_Pedidos->isOpen());
 }
