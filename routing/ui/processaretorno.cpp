@@ -18,7 +18,9 @@
 namespace {
 
 QString arquivoDeRetorno() {
-    return dialogs().openFileName({.filter = QStringLiteral("Arquivos de Texto (*.txt)|*.TXT")});
+    Dialogs::FileRequest pedido;
+    pedido.filter = QStringLiteral("Arquivos de Texto (*.txt)|*.TXT");
+    return dialogs().openFileName(pedido);
 }
 
 } // namespace
