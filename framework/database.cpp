@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
 
 TDatabase::TDatabase() = default;
 
@@ -41,6 +42,7 @@ void TDatabase::release() {
         }
         QSqlDatabase::removeDatabase(m_sequenceConnectionName);
         m_sequenceConnectionName.clear();
+        m_blocosSequencia.clear();
     }
     if (m_dialect && m_dialect->isSqlite() && m_db.isOpen())
         unregisterLibraryFunctions(m_db);
@@ -186,13 +188,30 @@ qint64 TDatabase::nextSequenceValue(const QString& name) {
         }
         m_sequenceConnectionName = connectionName;
     }
-    QSqlQuery draw(QSqlDatabase::database(m_sequenceConnectionName, false));
-    draw.prepare(QStringLiteral("UPDATE SEQUENCIAS SET VALOR = VALOR + INCREMENTO WHERE NOME = UPPER(:nome) "
-                                "RETURNING VALOR"));
-    draw.bindValue(QStringLiteral(":nome"), name);
-    if (!draw.exec())
-        throwDatabaseError(draw);
-    if (!draw.next())
-        throw DatabaseError(QStringLiteral("Sequência %1 não encontrada").arg(name));
-    return draw.value(0).toLongLong();
+    // As a server's sequence cache: one synced commit reserves a block of values, handed out from memory.
+    // Another connection's reservation starts after the block; a crash loses only its unused part.
+    const QString key = name.trimmed().toUpper();
+    BlocoSequencia& bloco = m_blocosSequencia[key];
+    if (bloco.restantes == 0) {
+        const int tamanho =
+            std::max(1, deploymentSetting(QStringLiteral("SEQUENCE_CACHE"), QStringLiteral("20")).toInt());
+        QSqlQuery draw(QSqlDatabase::database(m_sequenceConnectionName, false));
+        draw.prepare(QStringLiteral("UPDATE SEQUENCIAS SET VALOR = VALOR + INCREMENTO * :tamanho "
+                                    "WHERE NOME = :nome RETURNING VALOR, INCREMENTO"));
+        draw.bindValue(QStringLiteral(":tamanho"), tamanho);
+        draw.bindValue(QStringLiteral(":nome"), key);
+        if (!draw.exec())
+            throwDatabaseError(draw);
+        if (!draw.next()) {
+            m_blocosSequencia.remove(key);
+            throw DatabaseError(QStringLiteral("Sequência %1 não encontrada").arg(name));
+        }
+        bloco.incremento = draw.value(1).toLongLong();
+        bloco.proximo = draw.value(0).toLongLong() - bloco.incremento * (tamanho - 1);
+        bloco.restantes = tamanho;
+    }
+    const qint64 valor = bloco.proximo;
+    bloco.proximo += bloco.incremento;
+    --bloco.restantes;
+    return valor;
 }

@@ -2,6 +2,7 @@
 
 #include "sqldialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
@@ -46,7 +47,9 @@ public:
     // Never throws: it runs on failure paths, where the first error is the one to report.
     void rollback();
 
-    // Draws the next value of a sequence; draws are never undone by a rollback.
+    // Draws the next value of a sequence; draws are never undone by a rollback. On SQLite a connection
+    // reserves a block of values (ZORVA_SEQUENCE_CACHE, default 20) in one commit and hands them out in
+    // order; two connections never get the same value, and values may be skipped, as with any sequence.
     qint64 nextSequenceValue(const QString& name);
 
     // Datasets (screen queries) register a closer so that closing the connection closes them first.
@@ -66,6 +69,13 @@ private:
     bool m_adopted = false;
     bool m_ownConnection = false;
     QString m_sequenceConnectionName;
+    // SQLite: the values reserved by this connection and not yet handed out, by sequence.
+    struct BlocoSequencia {
+        qint64 proximo = 0;
+        qint64 incremento = 1;
+        int restantes = 0;
+    };
+    QHash<QString, BlocoSequencia> m_blocosSequencia;
     QStringList m_params;
     QList<std::pair<int, std::function<void()>>> m_datasets;
     int m_nextDatasetId = 1;

@@ -1,9 +1,14 @@
+#include "database.h"
 #include "errors.h"
+#include "hostdb.h"
 #include "librarydatabase.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
 #include "testhelpers.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -186,4 +191,71 @@ TEST_P(SessionServices, OwnConnectionRunsTheAfterConnectSteps) {
     for (const char* name :
          {"ZORVA_DB_DRIVER", "ZORVA_DB_NAME", "ZORVA_DB_HOST", "ZORVA_DB_PORT", "ZORVA_DB_USER"})
         qunsetenv(name);
+}
+
+namespace {
+
+const char* const pastaSorteio = "ZORVA_TESTE_SORTEIO_PASTA";
+
+} // namespace
+
+// Run by the test below in processes of their own: draws values of one sequence from the folder it names
+// and prints them, one a line.
+TEST(SequenciasSqlite, SorteiaNumProcessoProprio) {
+    const QString pasta = qEnvironmentVariable(pastaSorteio);
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "only in a process started by TwoProcessesNeverDrawTheSameValue";
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sorteio"));
+    hostdb::openSqliteFolder(db, pasta);
+    {
+        TDatabase database;
+        database.adopt(db);
+        QString valores;
+        for (int vez = 0; vez < 300; ++vez)
+            valores +=
+                QString::number(database.nextSequenceValue(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO"))) + u'\n';
+        std::fputs(valores.toUtf8().constData(), stdout);
+        database.release();
+    }
+    hostdb::closeDatabase(db);
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("sorteio"));
+}
+
+// Two processes drawing from one SQLite folder at once, each reserving blocks of values: no value twice,
+// each process's values in order.
+TEST(SequenciasSqlite, TwoProcessesNeverDrawTheSameValue) {
+    HostDatabase banco(TestBackend::SQLite);
+    ASSERT_TRUE(banco.available());
+    const QString pasta = QFileInfo(banco.db().databaseName()).path();
+    QList<QProcess*> processos;
+    for (int vez = 0; vez < 2; ++vez) {
+        auto* processo = new QProcess;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(pastaSorteio), pasta);
+        ambiente.insert(QStringLiteral("ZORVA_SEQUENCE_CACHE"), QStringLiteral("7"));
+        processo->setProcessEnvironment(ambiente);
+        processo->start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=SequenciasSqlite.SorteiaNumProcessoProprio")});
+        processos << processo;
+    }
+    QList<qint64> todos;
+    for (QProcess* processo : std::as_const(processos)) {
+        ASSERT_TRUE(processo->waitForFinished(120000));
+        EXPECT_EQ(processo->exitCode(), 0) << processo->readAllStandardError().toStdString();
+        QList<qint64> desteProcesso;
+        for (const QByteArray& linha : processo->readAllStandardOutput().split('\n')) {
+            bool ok = false;
+            const qint64 valor = linha.trimmed().toLongLong(&ok);
+            if (ok)
+                desteProcesso << valor;
+        }
+        EXPECT_EQ(desteProcesso.size(), 300);
+        EXPECT_TRUE(std::is_sorted(desteProcesso.begin(), desteProcesso.end()));
+        todos += desteProcesso;
+        delete processo;
+    }
+    std::sort(todos.begin(), todos.end());
+    EXPECT_EQ(std::adjacent_find(todos.begin(), todos.end()), todos.end());
+    EXPECT_EQ(todos.size(), 600);
 }
