@@ -20,12 +20,12 @@ qint64 ImportacaoVisilog::processaRetorno(const QString& texto, int codigoEmpres
         int vinculados = 0;
         for (const RotaVisilog& rota : rotas) {
             if (rota.placa.isEmpty()) {
-                if (!rota.temCodigoRota)
+                if (!rota.codigoRota)
                     throw Error(QStringLiteral("Rota sem placa e sem ROT_CODROTA."));
                 const qint64 romaneio = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO"));
                 importacao.registraInconsistencia(romaneio, 0, QString(),
                                                   QStringLiteral("Placa não Cadastrada para a Rota: ") +
-                                                      rota.codigoRota);
+                                                      *rota.codigoRota);
                 importacao.contaFalha();
                 continue;
             }
@@ -37,11 +37,11 @@ qint64 ImportacaoVisilog::processaRetorno(const QString& texto, int codigoEmpres
             for (const PedidoRotaVisilog& pedido : rota.pedidos) {
                 if (!importacao.pedidoAceito(rota.placa, pedido.pedido))
                     continue;
-                if (!pedido.temCodigoRota)
+                if (!pedido.codigoRota)
                     throw Error(QStringLiteral("O pedido %1 da rota não tem PED_ROTA.").arg(pedido.pedido));
                 importacao.vinculaPedido(pedido.pedido, rota.placa, pedido.ordemCarregamento,
                                          {{QStringLiteral("ORDEM_CARREGAMENTO"), pedido.ordemCarregamento}},
-                                         {{QStringLiteral("CODIGO_ROTA_VISILOG"), pedido.codigoRota}});
+                                         {{QStringLiteral("CODIGO_ROTA_VISILOG"), *pedido.codigoRota}});
                 ++vinculadosDaRota;
             }
             if (vinculadosDaRota == 0)

@@ -67,7 +67,6 @@ QList<RotaVisilog> leRotasVisilog(const QString& texto) {
         rota.placa = textoDe(*placa);
         if (const Json* codigo = membro(objeto, "ROT_CODROTA")) {
             rota.codigoRota = textoDe(*codigo);
-            rota.temCodigoRota = true;
         }
         const Json* pedidos = membro(objeto, "ROT_LISTPED");
         if (pedidos && !pedidos->is_array() && !pedidos->is_null())
@@ -87,7 +86,6 @@ QList<RotaVisilog> leRotasVisilog(const QString& texto) {
             lido.sequencia = inteiroDe(*sequencia, onde + QStringLiteral(": PED_ROTA_SEQ"));
             if (const Json* codigo = membro(pedido, "PED_ROTA")) {
                 lido.codigoRota = textoDe(*codigo);
-                lido.temCodigoRota = true;
             }
             rota.pedidos.append(lido);
         }

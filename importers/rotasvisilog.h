@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // One route of the Visilog route list, as the import reads it.
 struct PedidoRotaVisilog {
@@ -9,17 +10,15 @@ struct PedidoRotaVisilog {
     // The order's place in the route's delivery sequence, and the loading order that follows from it.
     qint64 sequencia = 0;
     int ordemCarregamento = 0;
-    // PED_ROTA as text; empty when the member is missing (it is needed only for an order that is linked).
-    QString codigoRota;
-    bool temCodigoRota = false;
+    // PED_ROTA as text; none when the member is missing (it is needed only for an order that is linked).
+    std::optional<QString> codigoRota;
 };
 
 struct RotaVisilog {
     // Empty for an empty or null plate.
     QString placa;
-    // ROT_CODROTA as text, for the message of a route without plate; empty when missing.
-    QString codigoRota;
-    bool temCodigoRota = false;
+    // ROT_CODROTA as text, for the message of a route without plate; none when missing.
+    std::optional<QString> codigoRota;
     QList<PedidoRotaVisilog> pedidos;
 };
 

@@ -29,6 +29,15 @@ protected:
         return resultado;
     }
     QStringList lista() const { return inconsistencias(*m_importacao); }
+    // The bytes stored with a return record.
+    QByteArray arquivoGuardado(qint64 idRetorno) {
+        QSqlQuery arquivo(db());
+        EXPECT_TRUE(arquivo.exec(
+            QStringLiteral(
+                "SELECT ARQUIVO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = %1")
+                .arg(idRetorno)));
+        return arquivo.next() ? arquivo.value(0).toByteArray() : QByteArray("<sem registro>");
+    }
 
     // A trigger that refuses every update of the column of a ZORVA_VEN table, until aceitaAtualizacao.
     void recusaAtualizacao(const QString& tabela, const QString& coluna) {
@@ -78,13 +87,7 @@ TEST_P(ImportaPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingOrde
                                     "FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = %1")
                          .arg(id)),
               QStringList{QStringLiteral("1|retorno.txt|F|")});
-    QSqlQuery arquivoGravado(db());
-    ASSERT_TRUE(arquivoGravado.exec(
-        QStringLiteral(
-            "SELECT ARQUIVO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = %1")
-            .arg(id)));
-    ASSERT_TRUE(arquivoGravado.next());
-    EXPECT_EQ(arquivoGravado.value(0).toByteArray(), conteudo);
+    EXPECT_EQ(arquivoGuardado(id), conteudo);
 
     const QString r1 = QString::number(primeiroRomaneio);
     const QString r2 = QString::number(primeiroRomaneio + 1);
@@ -218,13 +221,7 @@ TEST_P(ImportaPathFind, AFileAsEditorsLeaveItIsImportedAndStoredAsItCame) {
     EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO FROM "
                                     "ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO ORDER BY 1")),
               (QStringList{QStringLiteral("101|1"), QStringLiteral("102|2")}));
-    QSqlQuery arquivoGravado(db());
-    ASSERT_TRUE(arquivoGravado.exec(
-        QStringLiteral(
-            "SELECT ARQUIVO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE ID_RETORNO_ROTEIRIZADOR = %1")
-            .arg(id)));
-    ASSERT_TRUE(arquivoGravado.next());
-    EXPECT_EQ(arquivoGravado.value(0).toByteArray(), conteudo);
+    EXPECT_EQ(arquivoGuardado(id), conteudo);
 }
 
 TEST_P(ImportaPathFind, ABlankPlateIsAnUnknownVehicleThoughAStoredPlateIsBlank) {

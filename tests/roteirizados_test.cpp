@@ -130,7 +130,6 @@ TEST_P(Roteirizados, UndoingARoutingTellsWhetherItWasUndone) {
                               .arg(pedido)});
         processa();
     };
-    const QString antes = tabelas();
     importa(101);
     ASSERT_EQ(retornos().size(), 1);
     const auto desfaz = [&] {
@@ -169,7 +168,6 @@ TEST_P(Roteirizados, UndoingARoutingTellsWhetherItWasUndone) {
     desfaz();
     EXPECT_EQ(dialogs().texts().value(1), QStringLiteral("Processo desfazer rota Ravex não permitido."));
     EXPECT_EQ(retornos().size(), 1);
-    Q_UNUSED(antes);
 }
 
 // The stored file is written where it can only be read, under its base name, never as something the
