@@ -4,6 +4,7 @@
 #include "datamodule.h"
 #include "demodata.h"
 #include "hostdb.h"
+#include "lotearquivos.h"
 #include "progress.h"
 #include "remessacliente.h"
 #include "remessapedido.h"
@@ -105,9 +106,12 @@ void mede(const char* backend, QSqlDatabase& db, int pedidos) {
     NoProgress progress;
     ScriptedDialogs dialogs;
     const double remessa = melhorTempo([&] {
-        geraRemessaCliente(database, progress, pasta.path(), empresaPathFind, clientes);
-        geraRemessaProduto(database, progress, pasta.path(), empresaPathFind, ModoProduto::Remessa, produtos);
-        geraRemessaPedido(database, progress, pasta.path(), empresaPathFind, pedidosRemessa, itens);
+        LoteArquivos lote(pasta.path());
+        geraRemessaCliente(database, progress, lote, empresaPathFind, clientes);
+        geraRemessaProduto(database, progress, lote, empresaPathFind, ModoProduto::Remessa, produtos);
+        geraRemessaPedido(database, progress, lote, empresaPathFind, pedidosRemessa, itens);
+        lote.confirma();
+        lote.anunciaSucesso();
     });
     std::printf(
         "bench_remessa %-10s %5lld pedidos %7d linhas  consultas %6.3f s  remessa %6.3f s  razão %4.2f "

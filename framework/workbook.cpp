@@ -1,6 +1,7 @@
 #include "workbook.h"
 
 #include "errors.h"
+#include "synctodisk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -102,21 +101,6 @@ int Workbook::formatIndex(const QString& numberFormat) {
     m_formats.append(numberFormat);
     return int(m_formats.size() - 1);
 }
-
-namespace {
-
-bool syncToDisk(const QString& path) {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = ::fsync(descriptor) == 0;
-    const int savedErrno = errno;
-    ::close(descriptor);
-    errno = savedErrno;
-    return synced;
-}
-
-} // namespace
 
 void Workbook::save(const QString& path) const {
     const QFileInfo target(path);

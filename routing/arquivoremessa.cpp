@@ -3,27 +3,22 @@
 #include "ansicodepage.h"
 #include "errors.h"
 #include "librarysettings.h"
+#include "lotearquivos.h"
 #include "utilitariostexto.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <utility>
 
-void ArquivoRemessa::cria(const QString& diretorio, const QString& nomeBase, const QDate& data) {
+void ArquivoRemessa::cria(LoteArquivos& lote, const QString& nomeBase, const QDate& data) {
     m_paginaCodigo = &AnsiCodePage::workstation();
-    const QDir pasta(diretorio);
-    const QString nome =
-        nomeBase + u'-' + trocaCaractere(data.toString(librarySettings().shortDateFormat), u'/', u'-');
-    QString arquivo = pasta.filePath(nome + QStringLiteral(".txt"));
-    for (int contador = 1; QFileInfo::exists(arquivo); ++contador)
-        arquivo = pasta.filePath(QStringLiteral("%1_%2.txt").arg(nome).arg(contador));
-    m_caminho = QDir::toNativeSeparators(arquivo);
-    m_arquivo.setFileName(arquivo);
-    // NewOnly: a file that appeared since the name was chosen is never replaced.
-    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    const QString nome = nomeBase + u'-' +
+                         trocaCaractere(data.toString(librarySettings().shortDateFormat), u'/', u'-') +
+                         QStringLiteral(".txt");
+    const LoteArquivos::Reserva reserva = lote.reserva(nome, LoteArquivos::NomeOcupado::ProximoLivre);
+    m_caminho = reserva.caminho;
+    m_arquivo.setFileName(reserva.temporario);
+    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         throw Error(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
                         .arg(m_caminho, m_arquivo.errorString()));
-    m_criado = true;
 }
 
 void ArquivoRemessa::escreve(QStringView texto) {
@@ -44,7 +39,7 @@ void ArquivoRemessa::descarrega() {
 }
 
 void ArquivoRemessa::fecha() {
-    // What was written before a failure stays in the file; a failure here was already reported.
+    // A failure here was already reported, and its batch is never placed.
     if (m_arquivo.isOpen() && !m_pendente.isEmpty())
         m_arquivo.write(std::exchange(m_pendente, QByteArray()));
     m_arquivo.close();

@@ -7,17 +7,17 @@
 #include <QStringView>
 
 class AnsiCodePage;
+class LoteArquivos;
 
-// One router file: named in its directory by its base name and the server's date, created without ever
-// replacing an existing file, and written as it goes in the workstation's ANSI code page, lines ending in
-// CR LF.
+// One router file: named in its directory by its base name and the server's date, never replacing an
+// existing file, and written as it goes in the workstation's ANSI code page, lines ending in CR LF. It is
+// written under the temporary name its batch gives and placed with the batch.
 class ArquivoRemessa final {
 public:
-    // Creates <directory>/<base>-dd-MM-yyyy.txt, or the first free one of <...>_1.txt, <...>_2.txt...
+    // Reserves <directory>/<base>-dd-MM-yyyy.txt, or the first free one of <...>_1.txt, <...>_2.txt...
     // Throws Error when the file cannot be created.
-    void cria(const QString& diretorio, const QString& nomeBase, const QDate& data);
-    bool criado() const { return m_criado; }
-    // The chosen name with the platform's separators; empty before one is chosen.
+    void cria(LoteArquivos& lote, const QString& nomeBase, const QDate& data);
+    // The reserved name with the platform's separators; empty before one is reserved.
     const QString& caminho() const { return m_caminho; }
 
     // Throws Error when the file cannot be written.
@@ -32,6 +32,5 @@ private:
     QFile m_arquivo;
     QByteArray m_pendente; // written in blocks: the fields are small
     QString m_caminho;
-    bool m_criado = false;
     const AnsiCodePage* m_paginaCodigo = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "errors.h"
 #include "librarysettings.h"
+#include "lotearquivos.h"
 #include "progress.h"
 #include "utilitariostexto.h"
 
@@ -119,15 +120,20 @@ QString nomeArquivo(int tipo, const QDateTime& dataHora) {
            (tipo < 2 ? QStringLiteral(".txt") : QStringLiteral(".xls"));
 }
 
-// A file of the same name is replaced. Any file failure (a missing directory above all) ends the
-// remittance without a message, so that no order is recorded as sent in it.
 template <typename Registro>
-void escreveTexto(const QList<Registro>& lista, std::span<const QString Registro::*const> campos,
-                  const QString& caminho, Progress& progresso) {
+QString escreveTexto(const QList<Registro>& lista, std::span<const QString Registro::*const> campos,
+                  const QString& nome, const AmbienteArquivoRemessa& ambiente) {
     const AnsiCodePage& paginaCodigo = AnsiCodePage::workstation();
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Abort();
+    Progress& progresso = ambiente.progresso;
+    const LoteArquivos::Reserva reserva =
+        ambiente.lote.reserva(nome, LoteArquivos::NomeOcupado::ProximoLivre);
+    QFile arquivo(reserva.temporario);
+    const auto falha = [&] {
+        return Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                         .arg(reserva.caminho, arquivo.errorString()));
+    };
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
+        throw falha();
     for (qsizetype indice = 0; indice < lista.size(); ++indice) {
         progresso.setPosition(int(indice));
         QByteArray linha;
@@ -135,11 +141,12 @@ void escreveTexto(const QList<Registro>& lista, std::span<const QString Registro
             paginaCodigo.append(lista[indice].*campo, linha);
         linha += "\r\n";
         if (arquivo.write(linha) != linha.size())
-            throw Abort();
+            throw falha();
         progresso.refresh();
     }
     if (!arquivo.flush())
-        throw Abort();
+        throw falha();
+    return reserva.caminho;
 }
 
 template <typename Registro>
@@ -158,12 +165,13 @@ void escreveCelula(Workbook& planilha, int linha, int coluna, const Registro& re
 }
 
 template <typename Registro>
-void escrevePlanilha(const QList<Registro>& lista, std::span<const ColunaPlanilha<Registro>> colunas,
-                     const QString& nomePlanilha, const QString& caminho,
+QString escrevePlanilha(const QList<Registro>& lista, std::span<const ColunaPlanilha<Registro>> colunas,
+                     const QString& nomePlanilha, const QString& nome,
                      const AmbienteArquivoRemessa& ambiente) {
     Dialogs& dialogos = ambiente.dialogos;
+    const QString caminho = QDir(ambiente.lote.diretorio()).filePath(nome);
     // Declining stops the remittance: its orders must not be recorded as sent in a file never written.
-    if (QFileInfo::exists(caminho) &&
+    if (QFileInfo(caminho).exists() &&
         dialogos.message(
             QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
             Dialogs::Icon::Warning, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
@@ -179,6 +187,7 @@ void escrevePlanilha(const QList<Registro>& lista, std::span<const ColunaPlanilh
                          Dialogs::Buttons::Ok);
         throw Abort();
     }
+    const LoteArquivos::Reserva reserva = ambiente.lote.reserva(nome, LoteArquivos::NomeOcupado::Substitui);
     planilha->setSheetName(nomePlanilha);
     Progress& progresso = ambiente.progresso;
     for (qsizetype indice = 0; indice < lista.size(); ++indice) {
@@ -194,33 +203,33 @@ void escrevePlanilha(const QList<Registro>& lista, std::span<const ColunaPlanilh
         progresso.refresh();
     }
     try {
-        planilha->save(caminho);
+        planilha->save(reserva.temporario);
     } catch (const Error&) {
-        dialogos.message(QStringLiteral("Erro ao Salvar o arquivo no caminho ") +
-                             QDir::toNativeSeparators(caminho),
+        dialogos.message(QStringLiteral("Erro ao Salvar o arquivo no caminho ") + reserva.caminho,
                          Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+        throw Abort();
     }
+    return reserva.caminho;
 }
 
-void escreveLista(const QList<TPedidoRoteirizador>& lista, const QString& caminho,
+QString escreveLista(const QList<TPedidoRoteirizador>& lista, const QString& nome,
                   const AmbienteArquivoRemessa& ambiente) {
-    escreveTexto<TPedidoRoteirizador>(lista, camposPedido, caminho, ambiente.progresso);
+    return escreveTexto<TPedidoRoteirizador>(lista, camposPedido, nome, ambiente);
 }
 
-void escreveLista(const QList<TClienteRoteirizador>& lista, const QString& caminho,
+QString escreveLista(const QList<TClienteRoteirizador>& lista, const QString& nome,
                   const AmbienteArquivoRemessa& ambiente) {
-    escreveTexto<TClienteRoteirizador>(lista, camposCliente, caminho, ambiente.progresso);
+    return escreveTexto<TClienteRoteirizador>(lista, camposCliente, nome, ambiente);
 }
 
-void escreveLista(const QList<TPedidoRastreador>& lista, const QString& caminho,
+QString escreveLista(const QList<TPedidoRastreador>& lista, const QString& nome,
                   const AmbienteArquivoRemessa& ambiente) {
-    escrevePlanilha<TPedidoRastreador>(lista, colunasPedido, QStringLiteral("Pedidos_xls"), caminho,
-                                       ambiente);
+    return escrevePlanilha<TPedidoRastreador>(lista, colunasPedido, QStringLiteral("Pedidos_xls"), nome, ambiente);
 }
 
-void escreveLista(const QList<TClienteRastreador>& lista, const QString& caminho,
+QString escreveLista(const QList<TClienteRastreador>& lista, const QString& nome,
                   const AmbienteArquivoRemessa& ambiente) {
-    escrevePlanilha<TClienteRastreador>(lista, colunasCliente, QStringLiteral("Clientes_xls"), caminho,
+    return escrevePlanilha<TClienteRastreador>(lista, colunasCliente, QStringLiteral("Clientes_xls"), nome,
                                         ambiente);
 }
 
@@ -231,7 +240,7 @@ QString geraArquivoRemessa(const ListaRemessa& lista, int tipo, const AmbienteAr
     if (tipoLista < 0 || std::size_t(tipoLista) != lista.index())
         throw Error(QStringLiteral("A lista de remessa não corresponde ao tipo de arquivo %1.").arg(tipo));
     Progress& progresso = ambiente.progresso;
-    if (ambiente.diretorio.trimmed().isEmpty()) {
+    if (ambiente.lote.diretorio().trimmed().isEmpty()) {
         ambiente.dialogos.message(diretorioNaoConfigurado, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
         progresso.hide();
         throw Abort();
@@ -241,7 +250,7 @@ QString geraArquivoRemessa(const ListaRemessa& lista, int tipo, const AmbienteAr
     progresso.refresh();
     const QString nome = nomeArquivo(tipoLista, ambiente.dataHoraServidor());
     progresso.setLabel(QStringLiteral("Gerando Arquivo ") + nome + QStringLiteral("..."));
-    const QString caminho = QDir(ambiente.diretorio).filePath(nome);
-    std::visit([&](const auto& registros) { escreveLista(registros, caminho, ambiente); }, lista);
-    return nome;
+    const QString caminho =
+        std::visit([&](const auto& registros) { return escreveLista(registros, nome, ambiente); }, lista);
+    return QFileInfo(caminho).fileName();
 }

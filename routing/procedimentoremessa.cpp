@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "errors.h"
+#include "lotearquivos.h"
 #include "progress.h"
 #include "sessionservices.h"
 
@@ -9,19 +10,24 @@
 #include <vector>
 
 QString
-geraArquivosRemessa(Progress& progress, const QString& diretorio, const DescricaoRemessa& descricao,
+geraArquivosRemessa(Progress& progress, LoteArquivos& lote, const DescricaoRemessa& descricao,
                     const std::function<int()>& abre,
                     const std::function<void(int linha, std::span<ArquivoRemessa> arquivos)>& escreveLinha,
                     const std::function<void()>& fecha) {
     std::vector<ArquivoRemessa> arquivos(descricao.nomesBase.size());
+    const auto fechaTudo = [&] {
+        fecha();
+        for (ArquivoRemessa& arquivo : arquivos)
+            arquivo.fecha();
+    };
     try {
         const int registros = abre();
-        if (!QDir().mkpath(diretorio))
+        if (!QDir().mkpath(lote.diretorio()))
             throw Error(QStringLiteral("Não foi possível criar o diretório \"%1\".")
-                            .arg(QDir::toNativeSeparators(diretorio)));
+                            .arg(QDir::toNativeSeparators(lote.diretorio())));
         const QDate data = DataHoraServidor().date();
         for (std::size_t i = 0; i < arquivos.size(); ++i)
-            arquivos[i].cria(diretorio, descricao.nomesBase.at(qsizetype(i)), data);
+            arquivos[i].cria(lote, descricao.nomesBase.at(qsizetype(i)), data);
         progress.setLabel(QStringLiteral("..."));
         progress.setMaximum(registros);
         progress.refresh();
@@ -34,21 +40,15 @@ geraArquivosRemessa(Progress& progress, const QString& diretorio, const Descrica
         }
         for (ArquivoRemessa& arquivo : arquivos)
             arquivo.descarrega();
-        if (descricao.escondeProgresso)
-            progress.hide();
-        if (!descricao.mensagemSucesso.isEmpty())
-            showInformation(descricao.mensagemSucesso);
     } catch (const std::exception& erro) {
         showError(descricao.mensagemErro + errorText(erro));
-    }
-    const QString caminho = arquivos.front().caminho();
-    fecha();
-    bool todosCriados = true;
-    for (ArquivoRemessa& arquivo : arquivos) {
-        todosCriados = todosCriados && arquivo.criado();
-        arquivo.fecha();
-    }
-    if (!todosCriados)
+        fechaTudo();
         throw Abort();
-    return caminho;
+    }
+    fechaTudo();
+    if (descricao.escondeProgresso)
+        progress.hide();
+    if (!descricao.mensagemSucesso.isEmpty())
+        lote.anunciaAoConcluir(descricao.mensagemSucesso);
+    return arquivos.front().caminho();
 }

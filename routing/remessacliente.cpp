@@ -7,7 +7,7 @@
 
 namespace {
 
-QString geraClientes(TDatabase& database, Progress& progress, const QString& diretorio, int codigoEmpresa,
+QString geraClientes(TDatabase& database, Progress& progress, LoteArquivos& lote, int codigoEmpresa,
                      ConsultaRemessa& clientes, bool roadnet) {
     const DescricaoRemessa descricao{
         {QStringLiteral("REMESSA_CLIENTE")},
@@ -53,17 +53,17 @@ QString geraClientes(TDatabase& database, Progress& progress, const QString& dir
         campo(coluna("CNPJ"), 14, false);
         arquivo.terminaLinha();
     };
-    return geraArquivosRemessa(progress, diretorio, descricao, abre, escreveLinha, [&] { clientes.close(); });
+    return geraArquivosRemessa(progress, lote, descricao, abre, escreveLinha, [&] { clientes.close(); });
 }
 
 } // namespace
 
-QString geraRemessaCliente(TDatabase& database, Progress& progress, const QString& diretorio,
+QString geraRemessaCliente(TDatabase& database, Progress& progress, LoteArquivos& lote,
                            int codigoEmpresa, ConsultaRemessa& clientes) {
-    return geraClientes(database, progress, diretorio, codigoEmpresa, clientes, false);
+    return geraClientes(database, progress, lote, codigoEmpresa, clientes, false);
 }
 
-QString geraRemessaClienteRoadnet(TDatabase& database, Progress& progress, const QString& diretorio,
+QString geraRemessaClienteRoadnet(TDatabase& database, Progress& progress, LoteArquivos& lote,
                                   int codigoEmpresa, ConsultaRemessa& clientes) {
-    return geraClientes(database, progress, diretorio, codigoEmpresa, clientes, true);
+    return geraClientes(database, progress, lote, codigoEmpresa, clientes, true);
 }

@@ -43,7 +43,7 @@ QString pesoCco(const QVariant& valor) {
 
 } // namespace
 
-QString geraRemessaPedido(TDatabase& database, Progress& progress, const QString& diretorio,
+QString geraRemessaPedido(TDatabase& database, Progress& progress, LoteArquivos& lote,
                           int codigoEmpresa, ConsultaRemessa& pedidos, ItensPedidoRemessa& itens) {
     const DescricaoRemessa descricao{{QStringLiteral("REMESSA_PEDIDO")}, true, sucessoPedidos, erroPedidos};
     const auto escreveLinha = [&](int linha, std::span<ArquivoRemessa> arquivos) {
@@ -80,14 +80,14 @@ QString geraRemessaPedido(TDatabase& database, Progress& progress, const QString
         // One line per order, also for an order without items.
         arquivo.terminaLinha();
     };
-    return geraArquivosRemessa(progress, diretorio, descricao,
+    return geraArquivosRemessa(progress, lote, descricao,
                                abrePedidos(database, codigoEmpresa, pedidos, itens), escreveLinha, [&] {
                                    pedidos.close();
                                    itens.close();
                                });
 }
 
-QString geraRemessaPedidoRoadnet(TDatabase& database, Progress& progress, const QString& diretorio,
+QString geraRemessaPedidoRoadnet(TDatabase& database, Progress& progress, LoteArquivos& lote,
                                  int codigoEmpresa, ConsultaRemessa& pedidos, ItensPedidoRemessa& itens) {
     const DescricaoRemessa descricao{
         {QStringLiteral("Pedido"), QStringLiteral("Produto")}, true, sucessoPedidos, erroPedidos};
@@ -120,7 +120,7 @@ QString geraRemessaPedidoRoadnet(TDatabase& database, Progress& progress, const 
         }
     };
     return geraArquivosRemessa(
-        progress, diretorio, descricao,
+        progress, lote, descricao,
         [&] {
             itensEscritos = 0;
             return abre();

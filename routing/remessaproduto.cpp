@@ -23,7 +23,7 @@ std::function<int()> abreProdutos(TDatabase& database, int codigoEmpresa, ModoPr
 
 } // namespace
 
-QString geraRemessaProduto(TDatabase& database, Progress& progress, const QString& diretorio,
+QString geraRemessaProduto(TDatabase& database, Progress& progress, LoteArquivos& lote,
                            int codigoEmpresa, ModoProduto modo, ConsultaRemessa& produtos) {
     const DescricaoRemessa descricao{
         {QStringLiteral("REMESSA_PRODUTO")},
@@ -48,12 +48,12 @@ QString geraRemessaProduto(TDatabase& database, Progress& progress, const QStrin
         campo("SITUACAO", TipoCampo::A, 1);
         arquivo.terminaLinha();
     };
-    return geraArquivosRemessa(progress, diretorio, descricao,
+    return geraArquivosRemessa(progress, lote, descricao,
                                abreProdutos(database, codigoEmpresa, modo, produtos), escreveLinha,
                                [&] { produtos.close(); });
 }
 
-QString geraRemessaProdutoRoadnet(TDatabase& database, Progress& progress, const QString& diretorio,
+QString geraRemessaProdutoRoadnet(TDatabase& database, Progress& progress, LoteArquivos& lote,
                                   int codigoEmpresa, ModoProduto modo, ConsultaRemessa& produtos) {
     const DescricaoRemessa descricao{
         {QStringLiteral("REMESSA_PRODUTO")},
@@ -69,7 +69,7 @@ QString geraRemessaProdutoRoadnet(TDatabase& database, Progress& progress, const
         arquivo.escreve(u";");
         arquivo.terminaLinha();
     };
-    return geraArquivosRemessa(progress, diretorio, descricao,
+    return geraArquivosRemessa(progress, lote, descricao,
                                abreProdutos(database, codigoEmpresa, modo, produtos), escreveLinha,
                                [&] { produtos.close(); });
 }

@@ -4,7 +4,7 @@
 #include "consultaremessa.h"
 #include "procedimentoremessa.h"
 
-QString geraRemessaVeiculo(TDatabase& database, Progress& progress, const QString& diretorio,
+QString geraRemessaVeiculo(TDatabase& database, Progress& progress, LoteArquivos& lote,
                            ConsultaRemessa& veiculos) {
     const DescricaoRemessa descricao{
         {QStringLiteral("REMESSA_VEICULO")},
@@ -33,5 +33,5 @@ QString geraRemessaVeiculo(TDatabase& database, Progress& progress, const QStrin
         campo("CAPACIDADE_M3", TipoCampo::N, 10);
         arquivo.terminaLinha();
     };
-    return geraArquivosRemessa(progress, diretorio, descricao, abre, escreveLinha, [&] { veiculos.close(); });
+    return geraArquivosRemessa(progress, lote, descricao, abre, escreveLinha, [&] { veiculos.close(); });
 }

@@ -3,6 +3,7 @@
 #include "geraarquivoremessa.h"
 #include "librarydatabase.h"
 #include "librarysettings.h"
+#include "lotearquivos.h"
 #include "progress.h"
 #include "recordingprogress.h"
 #include "scripteddialogs.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <deque>
 
 namespace {
 
@@ -56,11 +58,17 @@ QByteArray brancos(int n) {
 // A scratch export directory, the progress panel and the operator of one test.
 class ListaRemessaTest : public testing::Test {
 protected:
-    AmbienteArquivoRemessa ambiente(const QDateTime& momento = tarde) {
-        return {.diretorio = m_pasta.path(),
+    AmbienteArquivoRemessa ambiente(const QDateTime& momento = tarde, const QString& diretorio = {}) {
+        return {.lote = m_lotes.emplace_back(diretorio.isNull() ? m_pasta.path() : diretorio),
                 .progresso = m_progresso,
                 .dialogos = m_dialogos,
                 .dataHoraServidor = [momento] { return momento; }};
+    }
+    // As the remittance does: the file is placed once the list is written; the name it was placed under.
+    static QString gera(const ListaRemessa& lista, int tipo, const AmbienteArquivoRemessa& destino) {
+        const QString nome = geraArquivoRemessa(lista, tipo, destino);
+        destino.lote.confirma();
+        return QFileInfo(destino.lote.caminhoFinal(nome)).fileName();
     }
     QString caminho(const QString& nome) const { return m_pasta.filePath(nome); }
     QStringList arquivos() const {
@@ -70,6 +78,7 @@ protected:
     QTemporaryDir m_pasta;
     RecordingProgress m_progresso;
     ScriptedDialogs m_dialogos;
+    std::deque<LoteArquivos> m_lotes;
 };
 
 } // namespace
@@ -115,7 +124,7 @@ TEST_F(ListaRemessaTest, OrderListLinesAreFixedWidthInTheAnsiCodePage) {
         pedido(QStringLiteral("123456789012345678"), QStringLiteral("101"), QStringLiteral("S"), 1234.5678,
                0),
     };
-    const QString nome = geraArquivoRemessa(pedidos, 0, ambiente());
+    const QString nome = gera(pedidos, 0, ambiente());
     EXPECT_EQ(nome, QStringLiteral("PED13122023_140533.txt"));
     const QByteArray linha1 =
         brancos(13) + "10" + brancos(12) + "100" + " " + "000000012,500000" + "000000003,000000" + "\r\n";
@@ -137,7 +146,7 @@ TEST_F(ListaRemessaTest, CustomerListLinesAreFixedWidthInTheAnsiCodePage) {
         cliente(QStringLiteral("7"), QString(), QString(), QString(), QString(), QString(), QString(),
                 QString()),
     };
-    const QString nome = geraArquivoRemessa(clientes, 1, ambiente());
+    const QString nome = gera(clientes, 1, ambiente());
     EXPECT_EQ(nome, QStringLiteral("CLI13122023_140533.txt"));
     // ã is 0xE3 in windows-1252; Ł has no place there and becomes "?".
     const QByteArray linha1 = brancos(13) + "10" + "S\xE3o Jo\xE3o ?" + brancos(50) + "RUA DAS FLORES, 123" +
@@ -168,26 +177,36 @@ TEST_F(ListaRemessaTest, FileNamesComeFromTheServersClock) {
     };
     for (const Case& c : cases) {
         QTemporaryDir pasta;
-        AmbienteArquivoRemessa destino = ambiente(c.momento);
-        destino.diretorio = pasta.path();
+        const AmbienteArquivoRemessa destino = ambiente(c.momento, pasta.path());
         const int tipoLista = std::min(c.tipo, 3);
         const ListaRemessa lista = tipoLista == 0   ? ListaRemessa(QList<TPedidoRoteirizador>(1))
                                    : tipoLista == 1 ? ListaRemessa(QList<TClienteRoteirizador>(1))
                                    : tipoLista == 2 ? ListaRemessa(QList<TPedidoRastreador>(1))
                                                     : ListaRemessa(QList<TClienteRastreador>(1));
-        EXPECT_EQ(geraArquivoRemessa(lista, c.tipo, destino), QString::fromLatin1(c.esperado)) << c.esperado;
+        EXPECT_EQ(gera(lista, c.tipo, destino), QString::fromLatin1(c.esperado)) << c.esperado;
         EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList(c.esperado));
     }
 }
 
-TEST_F(ListaRemessaTest, TextListsOfTheSameSecondReplaceEachOther) {
+TEST_F(ListaRemessaTest, TextListsOfTheSameSecondNeverReplaceEachOther) {
     const QList<TPedidoRoteirizador> primeira = {pedido("1", "100", "", 1, 1), pedido("1", "101", "", 1, 1)};
     const QList<TPedidoRoteirizador> segunda = {pedido("2", "200", "S", 2, 2)};
-    EXPECT_EQ(geraArquivoRemessa(primeira, 0, ambiente()), QStringLiteral("PED13122023_140533.txt"));
-    EXPECT_EQ(geraArquivoRemessa(segunda, 0, ambiente()), QStringLiteral("PED13122023_140533.txt"));
-    EXPECT_EQ(arquivos(), QStringList("PED13122023_140533.txt"));
-    EXPECT_EQ(lido(caminho("PED13122023_140533.txt")),
+    const QList<TPedidoRoteirizador> terceira = {pedido("3", "300", "", 3, 3)};
+    EXPECT_EQ(gera(primeira, 0, ambiente()), QStringLiteral("PED13122023_140533.txt"));
+    EXPECT_EQ(gera(segunda, 0, ambiente()), QStringLiteral("PED13122023_140533_1.txt"));
+    // Reserved while the second was still being written, placed after it: the next free name then.
+    const AmbienteArquivoRemessa antes = ambiente();
+    EXPECT_EQ(geraArquivoRemessa(terceira, 0, antes), QStringLiteral("PED13122023_140533_2.txt"));
+    EXPECT_EQ(gera(segunda, 0, ambiente()), QStringLiteral("PED13122023_140533_2.txt"));
+    antes.lote.confirma();
+    EXPECT_EQ(antes.lote.caminhoFinal(QStringLiteral("PED13122023_140533_2.txt")),
+              QDir::toNativeSeparators(caminho("PED13122023_140533_3.txt")));
+    EXPECT_EQ(arquivos(), (QStringList{"PED13122023_140533.txt", "PED13122023_140533_1.txt",
+                                       "PED13122023_140533_2.txt", "PED13122023_140533_3.txt"}));
+    EXPECT_EQ(lido(caminho("PED13122023_140533_1.txt")),
               brancos(14) + "2" + brancos(12) + "200S000000002,000000000000002,000000\r\n");
+    EXPECT_EQ(lido(caminho("PED13122023_140533_3.txt")),
+              brancos(14) + "3" + brancos(12) + "300 000000003,000000000000003,000000\r\n");
     EXPECT_TRUE(m_dialogos.messages().isEmpty());
 }
 
@@ -196,8 +215,8 @@ TEST(ListaRemessa, AnEmptyExportDirectoryStopsTheRemittanceWithItsMessage) {
         for (int tipo : {0, 2}) {
             RecordingProgress progresso;
             ScriptedDialogs dialogos;
-            AmbienteArquivoRemessa destino{
-                .diretorio = diretorio, .progresso = progresso, .dialogos = dialogos};
+            LoteArquivos lote{QString::fromLatin1(diretorio)};
+            AmbienteArquivoRemessa destino{.lote = lote, .progresso = progresso, .dialogos = dialogos};
             const ListaRemessa lista = tipo == 0 ? ListaRemessa(QList<TPedidoRoteirizador>(1))
                                                  : ListaRemessa(QList<TPedidoRastreador>(1));
             EXPECT_THROW(geraArquivoRemessa(lista, tipo, destino), Abort);
@@ -212,15 +231,21 @@ TEST(ListaRemessa, AnEmptyExportDirectoryStopsTheRemittanceWithItsMessage) {
     }
 }
 
-TEST_F(ListaRemessaTest, ATextListOutsideAnExistingDirectoryStopsTheRemittanceSilently) {
+TEST_F(ListaRemessaTest, ATextListOutsideAnExistingDirectoryIsAnErrorNamingTheFile) {
     grava(caminho("arquivo"), "x");
     for (const QString& diretorio : {caminho("nao-existe"), caminho("arquivo/sub")}) {
         for (int tipo : {0, 1}) {
-            AmbienteArquivoRemessa destino = ambiente();
-            destino.diretorio = diretorio;
             const ListaRemessa lista = tipo == 0 ? ListaRemessa(QList<TPedidoRoteirizador>(1))
                                                  : ListaRemessa(QList<TClienteRoteirizador>(1));
-            EXPECT_THROW(geraArquivoRemessa(lista, tipo, destino), Abort) << diretorio.toStdString();
+            try {
+                geraArquivoRemessa(lista, tipo, ambiente(tarde, diretorio));
+                ADD_FAILURE() << "no error for " << diretorio.toStdString();
+            } catch (const Error& erro) {
+                EXPECT_TRUE(erro.message().startsWith(
+                    QStringLiteral("Não foi possível criar o arquivo \"%1")
+                        .arg(QDir::toNativeSeparators(QDir(diretorio).filePath(tipo == 0 ? "PED" : "CLI")))))
+                    << erro.message().toStdString();
+            }
         }
     }
     EXPECT_TRUE(m_dialogos.messages().isEmpty());
@@ -297,7 +322,7 @@ TEST_F(ListaRemessaTest, TheOrderSheetHasItsTitlesWidthsAndCellTypes) {
     semData.Documento = QStringLiteral("101");
     semData.CNPJCliente = QStringLiteral("11");
 
-    const QString nome = geraArquivoRemessa(QList<TPedidoRastreador>{completo, semData}, 2, ambiente());
+    const QString nome = gera(QList<TPedidoRastreador>{completo, semData}, 2, ambiente());
     ASSERT_EQ(nome, QStringLiteral("PED13122023_140533.xls"));
     EXPECT_EQ(arquivos(), QStringList(nome));
     const ReadWorkbook lido = readWorkbook(caminho(nome));
@@ -383,7 +408,7 @@ TEST_F(ListaRemessaTest, TheCustomerSheetHasItsTitlesWidthsAndCellTypes) {
     novo.DescRegiao = QStringLiteral("Região Sul");
     novo.situacaoIntegracao = QStringLiteral("E");
 
-    const QString nome = geraArquivoRemessa(QList<TClienteRastreador>{novo}, 3, ambiente());
+    const QString nome = gera(QList<TClienteRastreador>{novo}, 3, ambiente());
     ASSERT_EQ(nome, QStringLiteral("CLI13122023_140533.xls"));
     const ReadWorkbook lido = readWorkbook(caminho(nome));
     ASSERT_TRUE(lido.ok) << lido.error.toStdString();
@@ -482,7 +507,7 @@ TEST_F(ListaRemessaTest, DecliningToReplaceAnExistingSheetWritesNothingAndStops)
     EXPECT_EQ(arquivos(), QStringList("PED13122023_140533.xls"));
 
     m_dialogos.answer(Dialogs::Answer::Yes);
-    EXPECT_EQ(geraArquivoRemessa(QList<TPedidoRastreador>(1), 2, ambiente()),
+    EXPECT_EQ(gera(QList<TPedidoRastreador>(1), 2, ambiente()),
               QStringLiteral("PED13122023_140533.xls"));
     EXPECT_EQ(m_dialogos.messages().size(), 2);
     const ReadWorkbook substituido = readWorkbook(caminho("PED13122023_140533.xls"));
@@ -491,17 +516,26 @@ TEST_F(ListaRemessaTest, DecliningToReplaceAnExistingSheetWritesNothingAndStops)
     EXPECT_EQ(arquivos(), QStringList("PED13122023_140533.xls"));
 }
 
-TEST_F(ListaRemessaTest, ASheetThatCannotBeSavedIsReportedAndItsNameStillReturned) {
-    grava(caminho("arquivo"), "x");
+// A sheet writer that fails to save, as on a full disk.
+class PlanilhaSemEspaco final : public Workbook {
+public:
+    PlanilhaSemEspaco() : Workbook(65536, 256) {}
+
+protected:
+    void writeFile(const QString&) const override { throw Error(QStringLiteral("disco cheio")); }
+};
+
+TEST_F(ListaRemessaTest, ASheetThatCannotBeSavedIsReportedAndStopsTheRemittance) {
     AmbienteArquivoRemessa destino = ambiente();
-    destino.diretorio = caminho("arquivo/sub");
-    EXPECT_EQ(geraArquivoRemessa(QList<TClienteRastreador>(1), 3, destino),
-              QStringLiteral("CLI13122023_140533.xls"));
+    destino.abrePlanilha = [] { return std::make_unique<PlanilhaSemEspaco>(); };
+    EXPECT_THROW(geraArquivoRemessa(QList<TClienteRastreador>(1), 3, destino), Abort);
     ASSERT_EQ(m_dialogos.messages().size(), 1);
     EXPECT_EQ(m_dialogos.messages()[0].text, QStringLiteral("Erro ao Salvar o arquivo no caminho ") +
-                                                 caminho("arquivo/sub/CLI13122023_140533.xls"));
+                                                 QDir::toNativeSeparators(caminho("CLI13122023_140533.xls")));
     EXPECT_EQ(m_dialogos.messages()[0].icon, Dialogs::Icon::Warning);
     EXPECT_EQ(m_dialogos.messages()[0].buttons, Dialogs::Buttons::Ok);
+    m_lotes.clear();
+    EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(u' ').toStdString();
 }
 
 TEST_F(ListaRemessaTest, ASheetWriterThatCannotStartStopsTheRemittanceAfterItsMessage) {
@@ -522,9 +556,11 @@ TEST_P(ListaRemessaServidorTest, TheFileIsNamedByTheServersDateAndTime) {
     RecordingProgress progresso;
     ScriptedDialogs dialogos;
     const QDateTime antes = DataHoraServidor();
+    LoteArquivos lote(pasta.path());
     const QString nome =
         geraArquivoRemessa(QList<TClienteRoteirizador>(1), 1,
-                           {.diretorio = pasta.path(), .progresso = progresso, .dialogos = dialogos});
+                           {.lote = lote, .progresso = progresso, .dialogos = dialogos});
+    lote.confirma();
     const QDateTime depois = DataHoraServidor();
     const QRegularExpressionMatch partes =
         QRegularExpression(QStringLiteral("^CLI(\\d{8}(_\\d{6})?)\\.txt$")).match(nome);

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 #include "errors.h"
 #include "librarydatabase.h"
+#include "lotearquivos.h"
 #include "progress.h"
 #include "recordingprogress.h"
 #include "remessacliente.h"
@@ -337,6 +338,15 @@ QByteArray conteudo(const QString& caminho) {
     return arquivo.readAll();
 }
 
+// Runs a writer as its callers do: into a batch of its own, placed when the writer ends.
+template <typename Escritor, typename... Argumentos>
+QString grava(Escritor escritor, TDatabase& database, Progress& progress, const QString& diretorio,
+              Argumentos&&... argumentos) {
+    return gravaLote(diretorio, [&](LoteArquivos& lote) {
+        return escritor(database, progress, lote, std::forward<Argumentos>(argumentos)...);
+    });
+}
+
 } // namespace
 
 class Remessa : public LibraryDatabaseTest {
@@ -363,9 +373,9 @@ protected:
         return QDir::toNativeSeparators(
             QDir(diretorio()).filePath(QStringLiteral("%1-%2%3.txt").arg(base, data, sufixo)));
     }
-    // System: a link to nothing counts too.
+    // System: a link to nothing counts too; Hidden: so does a temporary file left behind.
     QStringList arquivos() const {
-        return QDir(diretorio()).entryList(QDir::Files | QDir::System, QDir::Name);
+        return QDir(diretorio()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     }
 
     QTemporaryDir m_pasta;
@@ -376,7 +386,7 @@ INSTANTIATE_FOR_BOTH_BACKENDS(Remessa);
 
 TEST_P(Remessa, CustomerFilesOneLinePerCustomerOfTheTickedOrders) {
     ConsultaRemessa clientes = qryRemessaCliente(dialect());
-    const QString caminho = geraRemessaCliente(database(), m_progress, diretorio(), 1, clientes);
+    const QString caminho = grava(geraRemessaCliente, database(), m_progress, diretorio(), 1, clientes);
     EXPECT_EQ(caminho, nome(QStringLiteral("REMESSA_CLIENTE")));
     // Customer 10 once for its two orders; customer 12 left out for its state; the place's address for 11.
     const QByteArray fixo = linhas({linha(c10), linha(c11), linha(c13)});
@@ -384,7 +394,7 @@ TEST_P(Remessa, CustomerFilesOneLinePerCustomerOfTheTickedOrders) {
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 
     // Roadnet: a decimal comma in the coordinates, and the day's second file.
-    const QString roadnet = geraRemessaClienteRoadnet(database(), m_progress, diretorio(), 1, clientes);
+    const QString roadnet = grava(geraRemessaClienteRoadnet, database(), m_progress, diretorio(), 1, clientes);
     EXPECT_EQ(roadnet, nome(QStringLiteral("REMESSA_CLIENTE"), QStringLiteral("_1")));
     EXPECT_EQ(conteudo(roadnet), linhas({linha(c10Roadnet), linha(c11), linha(c13Roadnet)}));
     EXPECT_EQ(conteudo(caminho), fixo);
@@ -436,22 +446,22 @@ TEST_P(Remessa, CustomerAddressesCutTheStreetOnlyForTheNumber) {
         esperado += uma + "\r\n";
 
     ConsultaRemessa clientes = qryRemessaCliente(dialect());
-    EXPECT_EQ(conteudo(geraRemessaCliente(database(), m_progress, diretorio(), 1, clientes)), esperado);
-    EXPECT_EQ(conteudo(geraRemessaClienteRoadnet(database(), m_progress, diretorio(), 1, clientes)),
+    EXPECT_EQ(conteudo(grava(geraRemessaCliente, database(), m_progress, diretorio(), 1, clientes)), esperado);
+    EXPECT_EQ(conteudo(grava(geraRemessaClienteRoadnet, database(), m_progress, diretorio(), 1, clientes)),
               esperado);
 }
 
 TEST_P(Remessa, ProductFilesOneLinePerItemOfAnActiveProduct) {
     ConsultaRemessa produtos = qryRemessaProduto();
     const QString caminho =
-        geraRemessaProduto(database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos);
+        grava(geraRemessaProduto, database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos);
     EXPECT_EQ(caminho, nome(QStringLiteral("REMESSA_PRODUTO")));
     // By order, then description; the inactive product of order 101 is left out.
     EXPECT_EQ(conteudo(caminho), linhas({linha(p1), linha(p4), linha(p2), linha(p2), linha(p1), linha(p2)}));
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 
     const QString roadnet =
-        geraRemessaProdutoRoadnet(database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos);
+        grava(geraRemessaProdutoRoadnet, database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos);
     const QByteArray arroz = linha({"P1;Arroz Tipo 1 Pacote Cinco Quil;"});
     const QByteArray feijao = linha({"P2;Feijão Carioca;"});
     EXPECT_EQ(conteudo(roadnet),
@@ -463,7 +473,7 @@ TEST_P(Remessa, TheInitialLoadOpensTheProductQueryWithTheCallersParameters) {
     ConsultaRemessa produtos = qryRemessaProduto();
     produtos.bind(QStringLiteral("CODIGO_EMPRESA"), 2);
     const QString caminho =
-        geraRemessaProduto(database(), m_progress, diretorio(), 1, ModoProduto::CargaInicial, produtos);
+        grava(geraRemessaProduto, database(), m_progress, diretorio(), 1, ModoProduto::CargaInicial, produtos);
     EXPECT_EQ(conteudo(caminho), linhas({linha(p1)}));
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
 }
@@ -471,13 +481,13 @@ TEST_P(Remessa, TheInitialLoadOpensTheProductQueryWithTheCallersParameters) {
 TEST_P(Remessa, OrderFilesWalkTheItemsOfEveryOrder) {
     ConsultaRemessa pedidos = qryRemessaPedido(dialect());
     ItensPedidoRemessa itens = qryRemessaItensPedido(dialect());
-    const QString caminho = geraRemessaPedido(database(), m_progress, diretorio(), 1, pedidos, itens);
+    const QString caminho = grava(geraRemessaPedido, database(), m_progress, diretorio(), 1, pedidos, itens);
     EXPECT_EQ(caminho, nome(QStringLiteral("REMESSA_PEDIDO")));
     // By customer and order number; order 100 and its three items make one line of 322 characters.
     EXPECT_EQ(conteudo(caminho), linhas({linha(o102), linha(o100), linha(o101), linha(o103), linha(o104)}));
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
 
-    const QString pedido = geraRemessaPedidoRoadnet(database(), m_progress, diretorio(), 1, pedidos, itens);
+    const QString pedido = grava(geraRemessaPedidoRoadnet, database(), m_progress, diretorio(), 1, pedidos, itens);
     EXPECT_EQ(pedido, nome(QStringLiteral("Pedido")));
     // The ";" in the representative's name shifts the fields after it.
     EXPECT_EQ(conteudo(pedido), linhas({"102;10;2;Vendedor Dois;250,000;0,000;,25",
@@ -553,11 +563,11 @@ TEST_P(Remessa, BoxesOfAQuotientOfExactlyAHalfRoundUpOnEveryBackend) {
     ConsultaRemessa pedidos = qryRemessaPedido(dialect());
     ItensPedidoRemessa itensPedido = qryRemessaItensPedido(dialect());
 
-    EXPECT_EQ(conteudo(geraRemessaPedido(database(), m_progress, diretorio(), 1, pedidos, itensPedido)),
+    EXPECT_EQ(conteudo(grava(geraRemessaPedido, database(), m_progress, diretorio(), 1, pedidos, itensPedido)),
               linhas({linha(fixo)}));
     // The order's units are summed unrounded: 2.5 + 3.5 + 3.5 + 2.3913...
     EXPECT_EQ(
-        conteudo(geraRemessaPedidoRoadnet(database(), m_progress, diretorio(), 1, pedidos, itensPedido)),
+        conteudo(grava(geraRemessaPedidoRoadnet, database(), m_progress, diretorio(), 1, pedidos, itensPedido)),
         linhas({"107;13;2;Vendedor Dois;5,550;0,000;11,89"}));
     EXPECT_EQ(QString::fromLatin1(conteudo(nome(QStringLiteral("Produto")))),
               produtos.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
@@ -565,14 +575,14 @@ TEST_P(Remessa, BoxesOfAQuotientOfExactlyAHalfRoundUpOnEveryBackend) {
 
 TEST_P(Remessa, VehicleFileOfTheChosenActiveVehiclesByPlate) {
     ConsultaRemessa veiculos = qryRemessaVeiculo();
-    const QString caminho = geraRemessaVeiculo(database(), m_progress, diretorio(), veiculos);
+    const QString caminho = grava(geraRemessaVeiculo, database(), m_progress, diretorio(), veiculos);
     EXPECT_EQ(conteudo(caminho), linhas({linha(v9), linha(v7)}));
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
 }
 
 TEST_P(Remessa, ProgressFollowsTheRows) {
     ConsultaRemessa veiculos = qryRemessaVeiculo();
-    const QString caminho = geraRemessaVeiculo(database(), m_progress, diretorio(), veiculos);
+    const QString caminho = grava(geraRemessaVeiculo, database(), m_progress, diretorio(), veiculos);
     EXPECT_EQ(m_progress.events,
               (QStringList{QStringLiteral("label ..."), QStringLiteral("max 2"), QStringLiteral("refresh"),
                            QStringLiteral("label Gerando arquivo ") + caminho + QStringLiteral("..."),
@@ -595,21 +605,21 @@ TEST_P(Remessa, EmptyQueriesGiveEmptyFilesAndTheWritersSuccessMessages) {
     const auto cliente = [&](auto writer) {
         return [&, writer] {
             ConsultaRemessa clientes = qryRemessaCliente(dialect());
-            return writer(database(), m_progress, diretorio(), 1, clientes);
+            return grava(writer, database(), m_progress, diretorio(), 1, clientes);
         };
     };
     const auto produto = [&](auto writer, ModoProduto modo) {
         return [&, writer, modo] {
             ConsultaRemessa produtos = qryRemessaProduto();
             produtos.bind(QStringLiteral("CODIGO_EMPRESA"), 1);
-            return writer(database(), m_progress, diretorio(), 1, modo, produtos);
+            return grava(writer, database(), m_progress, diretorio(), 1, modo, produtos);
         };
     };
     const auto pedido = [&](auto writer) {
         return [&, writer] {
             ConsultaRemessa pedidos = qryRemessaPedido(dialect());
             ItensPedidoRemessa itens = qryRemessaItensPedido(dialect());
-            return writer(database(), m_progress, diretorio(), 1, pedidos, itens);
+            return grava(writer, database(), m_progress, diretorio(), 1, pedidos, itens);
         };
     };
     const std::vector<Caso> casos = {
@@ -647,7 +657,7 @@ TEST_P(Remessa, EmptyQueriesGiveEmptyFilesAndTheWritersSuccessMessages) {
         {"geraRemessaVeiculo",
          [&] {
              ConsultaRemessa veiculos = qryRemessaVeiculo();
-             return geraRemessaVeiculo(database(), m_progress, diretorio(), veiculos);
+             return grava(geraRemessaVeiculo, database(), m_progress, diretorio(), veiculos);
          },
          {QStringLiteral("REMESSA_VEICULO")},
          {umGerado},
@@ -679,7 +689,7 @@ TEST_P(Remessa, ASecondFileOfTheDayIsNumberedAndNothingIsOverwritten) {
     escreve(nome(QStringLiteral("REMESSA_VEICULO")), "primeiro");
     escreve(nome(QStringLiteral("REMESSA_VEICULO"), QStringLiteral("_1")), "segundo");
     ConsultaRemessa veiculos = qryRemessaVeiculo();
-    const QString caminho = geraRemessaVeiculo(database(), m_progress, diretorio(), veiculos);
+    const QString caminho = grava(geraRemessaVeiculo, database(), m_progress, diretorio(), veiculos);
     EXPECT_EQ(caminho, nome(QStringLiteral("REMESSA_VEICULO"), QStringLiteral("_2")));
     EXPECT_EQ(conteudo(caminho), linhas({linha(v9), linha(v7)}));
     EXPECT_EQ(conteudo(nome(QStringLiteral("REMESSA_VEICULO"))), QByteArray("primeiro"));
@@ -694,11 +704,6 @@ TEST_P(Remessa, AnErrorBeforeTheFileExistsIsShownAndStopsTheCallersOperation) {
     ASSERT_TRUE(comum.open(QIODevice::WriteOnly));
     comum.close();
     const QString semDiretorio = QDir(arquivoComum).filePath(QStringLiteral("sub"));
-    // The name the Produto file would take is held by a link to a file that does not exist yet.
-    const QString data = DataHoraServidor().date().toString(QStringLiteral("dd-MM-yyyy"));
-    const QString alvo = m_pasta.filePath(QStringLiteral("alvo.txt"));
-    ASSERT_TRUE(QDir().mkpath(diretorio()));
-    ASSERT_TRUE(QFile::link(alvo, QDir(diretorio()).filePath(QStringLiteral("Produto-%1.txt").arg(data))));
 
     struct Caso {
         const char* what;
@@ -709,7 +714,7 @@ TEST_P(Remessa, AnErrorBeforeTheFileExistsIsShownAndStopsTheCallersOperation) {
         {"directory",
          [&] {
              ConsultaRemessa veiculos = qryRemessaVeiculo();
-             return geraRemessaVeiculo(database(), m_progress, semDiretorio, veiculos);
+             return grava(geraRemessaVeiculo, database(), m_progress, semDiretorio, veiculos);
          },
          QStringLiteral(
              "Não foi possível gerar o arquivo de remessa para veículos! \rOcorreu o seguinte erro: "
@@ -720,20 +725,11 @@ TEST_P(Remessa, AnErrorBeforeTheFileExistsIsShownAndStopsTheCallersOperation) {
              ConsultaRemessa clientes(
                  QStringLiteral("SELECT CODIGO_CLIENTE FROM ZORVA_FIN.CLIENTE WHERE "
                                 "CODIGO_CLIENTE > :CODIGO_EMPRESA AND SITUACAO = :SITUACAO"));
-             return geraRemessaCliente(database(), m_progress, semDiretorio, 1, clientes);
+             return grava(geraRemessaCliente, database(), m_progress, semDiretorio, 1, clientes);
          },
          QStringLiteral(
              "Não foi possível gerar o arquivo de remessa para clientes! \rOcorreu o seguinte erro: "
              "Parâmetro :SITUACAO não informado")},
-        {"second file",
-         [&] {
-             ConsultaRemessa pedidos = qryRemessaPedido(dialect());
-             ItensPedidoRemessa itens = qryRemessaItensPedido(dialect());
-             return geraRemessaPedidoRoadnet(database(), m_progress, diretorio(), 1, pedidos, itens);
-         },
-         erroPedidos + QStringLiteral("Não foi possível criar o arquivo \"%1\": ")
-                           .arg(QDir::toNativeSeparators(
-                               QDir(diretorio()).filePath(QStringLiteral("Produto-%1.txt").arg(data))))},
     };
     for (const Caso& caso : casos) {
         ScriptedDialogs dialogs;
@@ -745,18 +741,29 @@ TEST_P(Remessa, AnErrorBeforeTheFileExistsIsShownAndStopsTheCallersOperation) {
         EXPECT_EQ(dialogs.messages().front().icon, Dialogs::Icon::Error) << caso.what;
         EXPECT_TRUE(m_progress.events.isEmpty()) << caso.what;
     }
-    EXPECT_FALSE(QFileInfo::exists(alvo));
     EXPECT_FALSE(QFileInfo::exists(semDiretorio));
-    // The Pedido file had been created before the Produto file failed; it stays, empty.
+}
+
+TEST_P(Remessa, ANameHeldByALinkToNothingIsTakenAndTheLinkLeftAlone) {
+    const QString data = DataHoraServidor().date().toString(QStringLiteral("dd-MM-yyyy"));
+    const QString alvo = m_pasta.filePath(QStringLiteral("alvo.txt"));
+    ASSERT_TRUE(QDir().mkpath(diretorio()));
+    ASSERT_TRUE(QFile::link(alvo, QDir(diretorio()).filePath(QStringLiteral("Produto-%1.txt").arg(data))));
+    ConsultaRemessa pedidos = qryRemessaPedido(dialect());
+    ItensPedidoRemessa itens = qryRemessaItensPedido(dialect());
+    EXPECT_EQ(grava(geraRemessaPedidoRoadnet, database(), m_progress, diretorio(), 1, pedidos, itens),
+              nome(QStringLiteral("Pedido")));
+    EXPECT_FALSE(QFileInfo::exists(alvo));
     EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("Pedido-%1.txt").arg(data),
-                                       QStringLiteral("Produto-%1.txt").arg(data)}));
-    EXPECT_EQ(conteudo(nome(QStringLiteral("Pedido"))), QByteArray());
+                                       QStringLiteral("Produto-%1.txt").arg(data),
+                                       QStringLiteral("Produto-%1_1.txt").arg(data)}));
+    EXPECT_FALSE(conteudo(nome(QStringLiteral("Produto"), QStringLiteral("_1"))).isEmpty());
 }
 
 TEST_P(Remessa, AnUnknownCodePageIsAnErrorBeforeAnyFile) {
     qputenv("ZORVA_ANSI_CODEPAGE", "utf-8");
     ConsultaRemessa produtos = qryRemessaProduto();
-    EXPECT_THROW(geraRemessaProduto(database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos),
+    EXPECT_THROW(grava(geraRemessaProduto, database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos),
                  Abort);
     qunsetenv("ZORVA_ANSI_CODEPAGE");
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral(
@@ -765,7 +772,7 @@ TEST_P(Remessa, AnUnknownCodePageIsAnErrorBeforeAnyFile) {
     EXPECT_TRUE(arquivos().isEmpty());
 }
 
-TEST_P(Remessa, AnErrorAfterTheFileExistsKeepsWhatWasWrittenAndReturnsThePath) {
+TEST_P(Remessa, AnErrorWhileWritingIsShownAndLeavesNoFileBehind) {
     // Order 106's item, shipped in bulk by weight with no weight anywhere, fails the item query only: the
     // order's own totals take the shipped quantity.
     host().exec(QStringLiteral(
@@ -780,37 +787,21 @@ TEST_P(Remessa, AnErrorAfterTheFileExistsKeepsWhatWasWrittenAndReturnsThePath) {
                        "SEQUENCIAL_PRODUTO, EXPEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, QUANTIDADE_EXPEDIDO, "
                        "MODO_EMBARQUE, VALOR_UNITARIO) VALUES (10, 106, 5, 1, 'K', 2, 1, 'B', 1)"));
     InsereClausulaIn(1, 106);
-    const Campos o106 = {"               ",
-                         " ",
-                         "   ",
-                         "13             ",
-                         "O",
-                         "2023",
-                         "12",
-                         "21",
-                         "000000000000106",
-                         "   ",
-                         "00000000",
-                         "                                        ",
-                         "000002.00"};
     ConsultaRemessa pedidos = qryRemessaPedido(dialect());
     ItensPedidoRemessa itens = qryRemessaItensPedido(dialect());
 
-    // The orders before 106 are written whole, then 106's order part, as with one item query per order.
-    const QString caminho = geraRemessaPedido(database(), m_progress, diretorio(), 1, pedidos, itens);
-    EXPECT_EQ(caminho, nome(QStringLiteral("REMESSA_PEDIDO")));
-    EXPECT_EQ(conteudo(caminho),
-              linhas({linha(o102), linha(o100), linha(o101), linha(o103), linha(o104)}) + linha(o106));
+    // The orders before 106 were written whole: a router must not read them as the whole remittance.
+    EXPECT_THROW(grava(geraRemessaPedido, database(), m_progress, diretorio(), 1, pedidos, itens), Abort);
     ASSERT_EQ(m_dialogs.messages().size(), 1);
     EXPECT_TRUE(m_dialogs.messages().front().text.startsWith(erroPedidos));
     EXPECT_TRUE(m_dialogs.messages().front().text.contains(QStringLiteral("division by zero")));
     EXPECT_EQ(m_dialogs.messages().front().icon, Dialogs::Icon::Error);
     EXPECT_FALSE(m_progress.events.contains(QStringLiteral("hide")));
+    EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(u' ').toStdString();
 
-    const QString pedido = geraRemessaPedidoRoadnet(database(), m_progress, diretorio(), 1, pedidos, itens);
-    EXPECT_EQ(pedido, nome(QStringLiteral("Pedido")));
-    EXPECT_TRUE(conteudo(pedido).endsWith(
-        "104;13;2;Vendedor Dois;5000,000;0,000;5,00\r\n106;13;;;2,000;0,000;1,00\r\n"));
-    EXPECT_TRUE(conteudo(nome(QStringLiteral("Produto"))).endsWith("104;P2;5000,000;0,000;5,00;7\r\n"));
+    // Two files: the Pedido file, complete by then, goes with the Produto file that failed.
+    EXPECT_THROW(grava(geraRemessaPedidoRoadnet, database(), m_progress, diretorio(), 1, pedidos, itens),
+                 Abort);
     EXPECT_EQ(m_dialogs.messages().size(), 2);
+    EXPECT_TRUE(arquivos().isEmpty()) << arquivos().join(u' ').toStdString();
 }
