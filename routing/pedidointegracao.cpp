@@ -18,31 +18,25 @@ qlonglong number(const QString& text) {
 } // namespace
 
 void atualizaPedidoIntegracao(TDatabase& database, const QList<PedidoEnviado>& pedidos,
-                              const QString& nomeArquivo, const std::function<void()>& refresh) {
+                              const QString& nomeArquivo, const std::function<void()>& aposCada) {
     for (const PedidoEnviado& pedido : pedidos) {
-        try {
-            const qint64 id = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_PEDIDO_INTEGRACAO"));
-            upsert(
-                database,
-                QStringLiteral("UPDATE ZORVA_VEN.PEDIDO_INTEGRACAO SET SITUACAO_PEDIDO = :SITUACAO_PEDIDO, "
-                               "SITUACAO_INTEGRACAO = :SITUACAO_INTEGRACAO, NOME_ARQUIVO = :NOME_ARQUIVO "
-                               "WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"),
-                QStringLiteral(
-                    "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
-                    "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (:ID_PEDIDO_INTEGRACAO, "
-                    ":SEQUENCIAL_PEDIDO, :SITUACAO_PEDIDO, :SITUACAO_INTEGRACAO, :NOME_ARQUIVO)"),
-                {{QStringLiteral("ID_PEDIDO_INTEGRACAO"), id},
-                 {QStringLiteral("SEQUENCIAL_PEDIDO"), number(pedido.numeroPedido)},
-                 {QStringLiteral("SITUACAO_PEDIDO"), pedido.situacaoPedido},
-                 {QStringLiteral("SITUACAO_INTEGRACAO"), pedido.situacaoIntegracao},
-                 {QStringLiteral("NOME_ARQUIVO"), nomeArquivo}});
-        } catch (...) {
-            if (refresh)
-                refresh();
-            throw;
-        }
-        if (refresh)
-            refresh();
+        const qint64 id = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_PEDIDO_INTEGRACAO"));
+        upsert(
+            database,
+            QStringLiteral("UPDATE ZORVA_VEN.PEDIDO_INTEGRACAO SET SITUACAO_PEDIDO = :SITUACAO_PEDIDO, "
+                           "SITUACAO_INTEGRACAO = :SITUACAO_INTEGRACAO, NOME_ARQUIVO = :NOME_ARQUIVO "
+                           "WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"),
+            QStringLiteral(
+                "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
+                "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (:ID_PEDIDO_INTEGRACAO, "
+                ":SEQUENCIAL_PEDIDO, :SITUACAO_PEDIDO, :SITUACAO_INTEGRACAO, :NOME_ARQUIVO)"),
+            {{QStringLiteral("ID_PEDIDO_INTEGRACAO"), id},
+             {QStringLiteral("SEQUENCIAL_PEDIDO"), number(pedido.numeroPedido)},
+             {QStringLiteral("SITUACAO_PEDIDO"), pedido.situacaoPedido},
+             {QStringLiteral("SITUACAO_INTEGRACAO"), pedido.situacaoIntegracao},
+             {QStringLiteral("NOME_ARQUIVO"), nomeArquivo}});
+        if (aposCada)
+            aposCada();
     }
 }
 

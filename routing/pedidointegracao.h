@@ -15,11 +15,12 @@ struct PedidoEnviado {
     QString situacaoIntegracao;
 };
 
-// Records every order of the list as sent in the given file. A sequence value is drawn for every order,
-// also for one that already has its row. After each order, whether it was written or not, the screen's
-// lists are refreshed; the first failure ends the loop (earlier orders stay recorded) and is raised.
+// Records every order of the list as sent in the given file, updating its row or adding one. A sequence
+// value is drawn for every order, also for one that already has its row. `aposCada` runs after each order
+// recorded (the screen's progress); the first failure ends the loop and is raised, and the caller's
+// transaction takes the earlier orders back.
 void atualizaPedidoIntegracao(TDatabase& database, const QList<PedidoEnviado>& pedidos,
-                              const QString& nomeArquivo, const std::function<void()>& refresh);
+                              const QString& nomeArquivo, const std::function<void()>& aposCada = {});
 
 // A customer sent to the Visilog router: its code (as text), its integration letter and its sheet.
 struct ClienteEnviado {

@@ -487,7 +487,7 @@ TEST_P(OrderLists, AFailingOrderStopsTheMarkingAndKeepsTheOnesBefore) {
                                            {QStringLiteral("108"), QStringLiteral("A"), QStringLiteral("E")}},
                                           QStringLiteral("PED.txt"), [&] { ++refreshes; }),
                  Error);
-    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(refreshes, 1);
     // Order 100 is recorded besides the row of order 103 the fixture has.
     EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.PEDIDO_INTEGRACAO")).toInt(), 2);
 }

@@ -129,6 +129,7 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
         addToolButton(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
                       QStringLiteral("Processar Arquivo de Retorno"));
     connect(B_Localizar, &QToolButton::clicked, this, [this] { guarded([this] { B_LocalizarClick(); }); });
+    connect(B_Gerar, &QToolButton::clicked, this, [this] { guarded([this] { B_GerarClick(); }); });
     connect(B_ProcessarRetorno, &QToolButton::clicked, this,
             [this] { guarded([this] { B_ProcessarRetornoClick(); }); });
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geracaoremessa.h"
 #include "gridprint.h"
 #include "singleform.h"
 
@@ -30,6 +31,12 @@ public:
     void FormCreate() override;
     void FormShow();
     void B_LocalizarClick();
+    // Sends the ticked orders of the current list to the router ("Enviar": the current pending order to
+    // the trip monitoring platform).
+    void B_GerarClick();
+    void geraRemessaPendentes();
+    void geraRemessaEnviados();
+    void enviaPedidoMonitoramento();
     void cmbEmpresaCloseUp();
     // Hands the router's return to the importer of the company's routing layout.
     void B_ProcessarRetornoClick();
@@ -115,6 +122,8 @@ private:
     void abreRetornos();
     // A column of the open parameter row; null when the company has none.
     QVariant parametro(const QString& coluna) const;
+    // The remittance as this screen runs it: its company, layout, folder, dialogs and progress panel.
+    AmbienteRemessa ambienteRemessa() const;
 
     bool m_shown = false;
     std::unique_ptr<PedidosPendentes> m_pedidosPendentes;

@@ -1,0 +1,345 @@
+#include "geracaoremessa.h"
+
+#include "camposroteirizador.h"
+#include "database.h"
+#include "dialogs.h"
+#include "errors.h"
+#include "geraarquivoremessa.h"
+#include "lotearquivos.h"
+#include "pedidointegracao.h"
+#include "progress.h"
+#include "remessacliente.h"
+#include "remessapedido.h"
+#include "remessaproduto.h"
+#include "remessaqueries.h"
+#include "roteirizador.h"
+#include "rowcachemodel.h"
+#include "transacao.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QString semDiretorio = QStringLiteral(
+    "OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros Venda "
+    "aba \"Roteirização\". Por favor verifique.");
+const QString semPedido = QStringLiteral(
+    "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.");
+
+// One ticked row of the list, read as the records want it.
+class Linha {
+public:
+    Linha(const RowCacheModel& lista, int linha) : m_lista(lista), m_linha(linha) {}
+
+    QVariant valor(const char* coluna) const { return m_lista.value(m_linha, QString::fromLatin1(coluna)); }
+    // None is the empty text.
+    QString texto(const char* coluna) const { return valor(coluna).toString(); }
+    QString inicio(const char* coluna, int n) const { return texto(coluna).left(n); }
+    double numero(const char* coluna) const { return valor(coluna).toDouble(); }
+
+private:
+    const RowCacheModel& m_lista;
+    int m_linha;
+};
+
+QList<Linha> marcadas(const PedidosDaTela& pedidos, bool soVisiveis) {
+    QList<Linha> linhas;
+    const RowCacheModel& lista = pedidos.lista;
+    if (soVisiveis) {
+        for (int linha : pedidos.linhasVisiveis)
+            if (lista.isMarked(linha))
+                linhas.append(Linha(lista, linha));
+    } else if (lista.isOpen()) {
+        for (int linha = 0; linha < lista.rowCount(); ++linha)
+            if (lista.isMarked(linha))
+                linhas.append(Linha(lista, linha));
+    }
+    return linhas;
+}
+
+QString codigoClienteRoteirizador(const Linha& linha) {
+    return preencheEsquerda(linha.texto("CODIGO_CLIENTE"), 15);
+}
+
+TPedidoRoteirizador pedidoRoteirizador(const Linha& linha) {
+    return {.idCliente = codigoClienteRoteirizador(linha),
+            .numeroPedido = preencheEsquerda(linha.texto("SEQUENCIAL_PEDIDO"), 15),
+            .pedidoInativo = preencheDireita(linha.texto("PEDIDO_INATIVO"), 1),
+            .peso = formataQuantidadeRoteirizador(linha.numero("TOTAL_PESO")),
+            .volume = formataQuantidadeRoteirizador(linha.numero("TOTAL_QTDE")),
+            .situacaoPedido = linha.texto("SITUACAO"),
+            .situacaoIntegracao = QStringLiteral("E")};
+}
+
+TClienteRoteirizador clienteRoteirizador(const Linha& linha) {
+    return {.id = codigoClienteRoteirizador(linha),
+            .nome = preencheDireita(linha.texto("RAZAO_SOCIAL"), 60),
+            .endereco = preencheDireita(linha.texto("ENDERECO"), 50),
+            .cidade = preencheDireita(linha.texto("CIDADE"), 30),
+            .estado = preencheDireita(linha.texto("ESTADO"), 20),
+            .cep = preencheEsquerda(linha.texto("CEP"), 10),
+            .telefone = preencheEsquerda(linha.texto("TELEFONE"), 20),
+            .fax = preencheEsquerda(linha.texto("FAX"), 20)};
+}
+
+// The sent list sends the house number again, cut to what the router keeps.
+QString numeroRastreador(const Linha& linha, PaginaRemessa pagina) {
+    const QString numero = linha.texto("NUMERO");
+    return pagina == PaginaRemessa::Enviados ? numero.left(15) : numero;
+}
+
+TPedidoRastreador pedidoRastreador(const Linha& linha, PaginaRemessa pagina) {
+    TPedidoRastreador pedido;
+    pedido.Documento = linha.texto("SEQUENCIAL_PEDIDO");
+    // The customer's code, not its tax number.
+    pedido.CNPJCliente = linha.texto("CODIGO_CLIENTE");
+    pedido.Nome = linha.inicio("NOME_FANTAZIA", 50);
+    const QVariant entrega = linha.valor("DATA_ENTREGA");
+    if (!entrega.isNull())
+        pedido.DTPrevistaOperacao = entrega.toDateTime();
+    pedido.Peso = linha.numero("TOTAL_PESO");
+    pedido.Volume = linha.numero("TOTAL_QTDE");
+    pedido.Valor = linha.numero("VALOR_TOTAL");
+    pedido.TempoServico = linha.numero("TEMPO_SERVICO");
+    pedido.Endereco = linha.inicio("ENDERECO", 50);
+    pedido.Numero = numeroRastreador(linha, pagina);
+    pedido.Bairro = linha.inicio("BAIRRO", 30);
+    pedido.Cidade = linha.inicio("CIDADE", 30);
+    pedido.EstadoUF = linha.texto("UF");
+    pedido.CEP = linha.texto("CEP");
+    pedido.situacaoPedido = linha.texto("SITUACAO");
+    pedido.situacaoIntegracao = QStringLiteral("E");
+    return pedido;
+}
+
+TClienteRastreador clienteRastreador(const Linha& linha, PaginaRemessa pagina, const QString& idEntrada) {
+    TClienteRastreador cliente;
+    cliente.IDEntrada = idEntrada;
+    cliente.CNPJ = linha.texto("CODIGO_CLIENTE");
+    cliente.Nome = linha.inicio("RAZAO_SOCIAL", 50);
+    cliente.Endereco = linha.inicio("ENDERECO", 50);
+    cliente.Numero = numeroRastreador(linha, pagina);
+    cliente.Bairro = linha.inicio("BAIRRO", 30);
+    cliente.Cidade = linha.inicio("CIDADE", 30);
+    cliente.EstadoUF = linha.texto("UF");
+    cliente.CEP = linha.texto("CEP");
+    cliente.CodRegiao = linha.texto("SEQUENCIAL_REGIAO_VENDA");
+    cliente.DescRegiao = linha.inicio("NOME", 30);
+    cliente.situacaoIntegracao = QStringLiteral("E");
+    return cliente;
+}
+
+TPedidoRoadnet pedidoRoadnet(const Linha& linha) {
+    TPedidoRoadnet pedido;
+    pedido.numeroPedido = preencheEsquerda(linha.texto("SEQUENCIAL_PEDIDO"), 15);
+    pedido.situacaoPedido = linha.texto("SITUACAO");
+    pedido.situacaoIntegracao = QStringLiteral("E");
+    return pedido;
+}
+
+PedidoEnviado enviado(const TPedidoRoteirizador& pedido) {
+    return {pedido.numeroPedido, pedido.situacaoPedido, pedido.situacaoIntegracao};
+}
+PedidoEnviado enviado(const TPedidoRastreador& pedido) {
+    return {pedido.Documento, pedido.situacaoPedido, pedido.situacaoIntegracao};
+}
+PedidoEnviado enviado(const TPedidoRoadnet& pedido) {
+    return {pedido.numeroPedido, pedido.situacaoPedido, pedido.situacaoIntegracao};
+}
+template <typename Registro> QList<PedidoEnviado> enviados(const QList<Registro>& pedidos) {
+    QList<PedidoEnviado> lista;
+    lista.reserve(pedidos.size());
+    for (const Registro& pedido : pedidos)
+        lista.append(enviado(pedido));
+    return lista;
+}
+
+// What one remittance records as sent, and in which files (as reserved in the batch).
+struct Envio {
+    QList<PedidoEnviado> pedidos;
+    QString arquivoPedidos;
+    QList<ClienteEnviado> clientes;
+    QString arquivoClientes;
+    // The generic router's and Visilog's files are recorded by their bare names.
+    bool nomeSemDiretorio = false;
+};
+
+// Places the batch and records its orders and customers, all or nothing: a failure removes the placed
+// files and rolls the records back, so the orders stay pending and the router never reads them.
+void registraEnvio(const AmbienteRemessa& ambiente, LoteArquivos& lote, const Envio& envio) {
+    const auto nome = [&](const QString& reservado) {
+        const QString caminho = lote.caminhoFinal(reservado);
+        return envio.nomeSemDiretorio ? QFileInfo(caminho).fileName() : caminho;
+    };
+    Progress& progresso = ambiente.progresso;
+    Transacao transacao(ambiente.database);
+    lote.confirma();
+    try {
+        progresso.show();
+        progresso.setMaximum(int(envio.pedidos.size()));
+        int gravados = 0;
+        atualizaPedidoIntegracao(ambiente.database, envio.pedidos, nome(envio.arquivoPedidos), [&] {
+            progresso.setPosition(++gravados);
+            progresso.refresh();
+        });
+        if (!envio.clientes.isEmpty())
+            atualizaClienteIntegracao(ambiente.database, envio.clientes, nome(envio.arquivoClientes));
+        transacao.commit();
+    } catch (...) {
+        lote.desfaz();
+        throw;
+    }
+}
+
+AmbienteArquivoRemessa ambienteArquivos(const AmbienteRemessa& ambiente, LoteArquivos& lote) {
+    return {.lote = lote,
+            .progresso = ambiente.progresso,
+            .dialogos = ambiente.dialogos,
+            .dataHoraServidor = ambiente.dataHoraServidor,
+            .abrePlanilha = ambiente.abrePlanilha};
+}
+
+void arquivoGerado(const AmbienteRemessa& ambiente) {
+    ambiente.dialogos.message(QStringLiteral("Arquivo gerado com sucesso!"), Dialogs::Icon::Information,
+                              Dialogs::Buttons::Ok);
+}
+
+// The generic router: customer and order lists of the ticked rows on screen.
+bool geraGenerico(const AmbienteRemessa& ambiente, const PedidosDaTela& pedidos) {
+    QList<TPedidoRoteirizador> registros;
+    QList<TClienteRoteirizador> clientes;
+    QSet<QString> vistos;
+    for (const Linha& linha : marcadas(pedidos, true)) {
+        registros.append(pedidoRoteirizador(linha));
+        if (const QString codigo = codigoClienteRoteirizador(linha); !vistos.contains(codigo)) {
+            vistos.insert(codigo);
+            clientes.append(clienteRoteirizador(linha));
+        }
+    }
+    if (registros.isEmpty())
+        return false;
+    LoteArquivos lote(ambiente.diretorio);
+    const AmbienteArquivoRemessa arquivos = ambienteArquivos(ambiente, lote);
+    geraArquivoRemessa(clientes, 1, arquivos);
+    const QString arquivoPedidos = geraArquivoRemessa(registros, 0, arquivos);
+    registraEnvio(ambiente, lote,
+                  {.pedidos = enviados(registros), .arquivoPedidos = arquivoPedidos, .nomeSemDiretorio = true});
+    arquivoGerado(ambiente);
+    return true;
+}
+
+// Visilog: customer and order sheets of the ticked rows on screen. From the pending list a customer
+// goes when the router does not have it yet ("I") or asked for it again ("P", sent as "A").
+bool geraVisilog(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const PedidosDaTela& pedidos) {
+    QList<TPedidoRastreador> registros;
+    QList<TClienteRastreador> clientes;
+    QSet<QString> vistos;
+    for (const Linha& linha : marcadas(pedidos, true)) {
+        registros.append(pedidoRastreador(linha, pagina));
+        const QString codigo = linha.texto("CODIGO_CLIENTE");
+        if (vistos.contains(codigo))
+            continue;
+        vistos.insert(codigo);
+        QString idEntrada = QStringLiteral("A");
+        if (pagina == PaginaRemessa::Pendentes) {
+            const QVariant situacao = situacaoClienteIntegrado(ambiente.database, linha.valor("CODIGO_CLIENTE"));
+            if (situacao.isNull())
+                idEntrada = QStringLiteral("I");
+            else if (situacao.toString() != QLatin1String("P"))
+                continue;
+        }
+        clientes.append(clienteRastreador(linha, pagina, idEntrada));
+    }
+    if (registros.isEmpty())
+        return false;
+    LoteArquivos lote(ambiente.diretorio);
+    const AmbienteArquivoRemessa arquivos = ambienteArquivos(ambiente, lote);
+    Envio envio{.pedidos = enviados(registros), .nomeSemDiretorio = true};
+    if (!clientes.isEmpty()) {
+        envio.arquivoClientes = geraArquivoRemessa(clientes, 3, arquivos);
+        for (const TClienteRastreador& cliente : clientes)
+            envio.clientes.append({cliente.CNPJ, cliente.situacaoIntegracao});
+    }
+    envio.arquivoPedidos = geraArquivoRemessa(registros, 2, arquivos);
+    registraEnvio(ambiente, lote, envio);
+    arquivoGerado(ambiente);
+    return true;
+}
+
+// PathFind and Roadnet: the files come from the remittance queries over every ticked row of the list,
+// and those rows are what is recorded.
+bool geraArquivosConsultas(const AmbienteRemessa& ambiente, const PedidosDaTela& pedidos, bool roadnet) {
+    const auto naoPermitido = [&](const QString& mensagem) {
+        ambiente.dialogos.message(mensagem, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        ambiente.progresso.hide();
+        throw Abort();
+    };
+    if (ambiente.diretorio.trimmed().isEmpty())
+        naoPermitido(semDiretorio);
+    QList<PedidoEnviado> registros;
+    for (const Linha& linha : marcadas(pedidos, false))
+        registros.append(roadnet ? enviado(pedidoRoadnet(linha)) : enviado(pedidoRoteirizador(linha)));
+    if (marcaPedidosSelecionados(pedidos.lista) < 1)
+        naoPermitido(semPedido);
+
+    TDatabase& database = ambiente.database;
+    const SqlDialect& dialect = database.dialect();
+    Progress& progresso = ambiente.progresso;
+    const int empresa = ambiente.codigoEmpresa;
+    LoteArquivos lote(ambiente.diretorio);
+    ConsultaRemessa clientes = qryRemessaCliente(dialect);
+    ConsultaRemessa pedidosRemessa = qryRemessaPedido(dialect);
+    ItensPedidoRemessa itens = qryRemessaItensPedido(dialect);
+    QString arquivoPedidos;
+    if (roadnet) {
+        geraRemessaClienteRoadnet(database, progresso, lote, empresa, clientes);
+        arquivoPedidos = geraRemessaPedidoRoadnet(database, progresso, lote, empresa, pedidosRemessa, itens);
+    } else {
+        ConsultaRemessa produtos = qryRemessaProduto();
+        geraRemessaCliente(database, progresso, lote, empresa, clientes);
+        geraRemessaProduto(database, progresso, lote, empresa, ModoProduto::Remessa, produtos);
+        arquivoPedidos = geraRemessaPedido(database, progresso, lote, empresa, pedidosRemessa, itens);
+    }
+    registraEnvio(ambiente, lote, {.pedidos = registros, .arquivoPedidos = arquivoPedidos});
+    lote.anunciaSucesso();
+    return true;
+}
+
+} // namespace
+
+int marcaPedidosSelecionados(const RowCacheModel& lista) {
+    LimpaClausulaIn(ChaveClausulaIn::PedidosMarcados);
+    if (!lista.isOpen())
+        return 0;
+    ClausulaIn clausula;
+    int marcados = 0;
+    for (int linha = 0; linha < lista.rowCount(); ++linha) {
+        if (!lista.isMarked(linha))
+            continue;
+        clausula.insere(ChaveClausulaIn::PedidosMarcados, lista.value(linha, QStringLiteral("SEQUENCIAL_PEDIDO")));
+        ++marcados;
+    }
+    return marcados;
+}
+
+bool geraRemessa(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const PedidosDaTela& pedidos) {
+    const QString pergunta =
+        pagina == PaginaRemessa::Pendentes
+            ? QStringLiteral(
+                  "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?")
+            : QStringLiteral("Confima a geração dos Arquivos de Remessa para os pedidos selecionados?");
+    if (ambiente.dialogos.message(pergunta, Dialogs::Icon::Confirmation, Dialogs::Buttons::YesNo) !=
+        Dialogs::Answer::Yes)
+        return false;
+    switch (roteirizadorDoLeiaute(ambiente.layout).value_or(Roteirizador::PathFind)) {
+    case Roteirizador::Generico:
+        return geraGenerico(ambiente, pedidos);
+    case Roteirizador::Visilog:
+        return geraVisilog(ambiente, pagina, pedidos);
+    case Roteirizador::Roadnet:
+        return geraArquivosConsultas(ambiente, pedidos, true);
+    default:
+        return geraArquivosConsultas(ambiente, pedidos, false);
+    }
+}
