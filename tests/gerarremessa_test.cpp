@@ -5,6 +5,7 @@
 #include "librarydatabase.h"
 #include "lotearquivos.h"
 #include "progresspanel.h"
+#include "recordingprogress.h"
 #include "remessacliente.h"
 #include "remessapedido.h"
 #include "remessaproduto.h"
@@ -171,6 +172,51 @@ protected:
         EXPECT_FALSE(tela.pnlProgressBar->isVisible());
     }
 
+    // The files the writers make of the ticked orders (scratch key 1) of the company, written apart.
+    QMap<QString, QByteArray> esperados(int empresa, bool roadnet) {
+        QTemporaryDir outra;
+        RecordingProgress progresso;
+        ScriptedDialogs dialogos;
+        TDatabase& database = module().Database1;
+        const SqlDialect& dialect = database.dialect();
+        LoteArquivos lote(outra.path());
+        ConsultaRemessa clientes = qryRemessaCliente(dialect);
+        ConsultaRemessa pedidos = qryRemessaPedido(dialect);
+        ItensPedidoRemessa itens = qryRemessaItensPedido(dialect);
+        if (roadnet) {
+            geraRemessaClienteRoadnet(database, progresso, lote, empresa, clientes);
+            geraRemessaPedidoRoadnet(database, progresso, lote, empresa, pedidos, itens);
+        } else {
+            ConsultaRemessa produtos = qryRemessaProduto();
+            geraRemessaCliente(database, progresso, lote, empresa, clientes);
+            geraRemessaProduto(database, progresso, lote, empresa, ModoProduto::Remessa, produtos);
+            geraRemessaPedido(database, progresso, lote, empresa, pedidos, itens);
+        }
+        lote.confirma();
+        QMap<QString, QByteArray> conteudos;
+        for (const QString& nome : QDir(outra.path()).entryList(QDir::Files))
+            conteudos.insert(nome, lido(outra.filePath(nome)));
+        return conteudos;
+    }
+    QMap<QString, QByteArray> escritos(int empresa) const {
+        QMap<QString, QByteArray> conteudos;
+        for (const QString& nome : arquivos(empresa))
+            conteudos.insert(nome, lido(QDir(diretorio(empresa)).filePath(nome)));
+        return conteudos;
+    }
+    static QString data() { return DataHoraServidor().date().toString(QStringLiteral("dd-MM-yyyy")); }
+    QString caminho(int empresa, const QString& base) const {
+        return QDir::toNativeSeparators(
+            QDir(diretorio(empresa)).filePath(QStringLiteral("%1-%2.txt").arg(base, data())));
+    }
+    static QList<int> marcados(const RowCacheModel& lista) {
+        QList<int> numeros;
+        for (int linha = 0; linha < lista.rowCount(); ++linha)
+            if (lista.isMarked(linha))
+                numeros << lista.value(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toInt();
+        return numeros;
+    }
+
     QTemporaryDir m_pasta;
     ScriptedDialogs m_dialogs;
     QStringList m_erros;
@@ -226,5 +272,200 @@ TEST_P(GerarRemessa, AnsweringNoWritesAndRecordsNothing) {
         m_dialogs.clearMessages();
     }
     EXPECT_TRUE(enviados().isEmpty());
+    EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
+}
+
+TEST_P(GerarRemessa, PathFindWritesEveryTickedOrderOfTheListAndRecordsWhatItWrote) {
+    auto tela = abreTela(3);
+    marca(*tela, {31, 32, 33});
+    // 32 is customer 11's, hidden by the filter: written from the list's query, so recorded too.
+    tela->cxGridPendentesDBTV->setColumnFilter(QStringLiteral("BAIRRO"), QStringLiteral("Centro"));
+    gera(*tela);
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaPendentes, doisGerados}));
+    EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
+    const QMap<QString, QByteArray> conteudos = escritos(3);
+    EXPECT_EQ(conteudos.keys(), (QStringList{QStringLiteral("REMESSA_CLIENTE-%1.txt").arg(data()),
+                                            QStringLiteral("REMESSA_PEDIDO-%1.txt").arg(data()),
+                                            QStringLiteral("REMESSA_PRODUTO-%1.txt").arg(data())}));
+    EXPECT_EQ(conteudos, esperados(3, false));
+    EXPECT_EQ(conteudos.value(QStringLiteral("REMESSA_PEDIDO-%1.txt").arg(data())).count("\r\n"), 3);
+    const QString pedido = caminho(3, QStringLiteral("REMESSA_PEDIDO"));
+    EXPECT_EQ(enviados(), (QStringList{QStringLiteral("31:AE:") + pedido, QStringLiteral("32:AE:") + pedido,
+                                       QStringLiteral("33:AE:") + pedido}));
+    EXPECT_EQ(pedidos(*tela->Q_Pedidos), QList<int>{34});
+}
+
+TEST_P(GerarRemessa, RoadnetWritesItsThreeFilesAndRecordsThePedidoFile) {
+    auto tela = abreTela(5);
+    marca(*tela, {52, 54});
+    gera(*tela);
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaPendentes, umGerado, doisGerados}));
+    const QMap<QString, QByteArray> conteudos = escritos(5);
+    EXPECT_EQ(conteudos.keys(), (QStringList{QStringLiteral("Pedido-%1.txt").arg(data()),
+                                            QStringLiteral("Produto-%1.txt").arg(data()),
+                                            QStringLiteral("REMESSA_CLIENTE-%1.txt").arg(data())}));
+    EXPECT_EQ(conteudos, esperados(5, true));
+    // One customer for the two orders of customer 11.
+    EXPECT_EQ(conteudos.value(QStringLiteral("REMESSA_CLIENTE-%1.txt").arg(data())).count("\r\n"), 1);
+    const QString pedido = caminho(5, QStringLiteral("Pedido"));
+    EXPECT_EQ(enviados(), (QStringList{QStringLiteral("52:AE:") + pedido, QStringLiteral("54:AE:") + pedido}));
+}
+
+TEST_P(GerarRemessa, PathFindAndRoadnetStopWithoutAFolderOrATick) {
+    for (int empresa : {3, 5}) {
+        auto tela = abreTela(empresa);
+        gera(*tela);
+        EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaPendentes, semPedido})) << empresa;
+        EXPECT_EQ(m_dialogs.messages().last().icon, Dialogs::Icon::Error);
+        m_dialogs.clearMessages();
+
+        host().exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = '  ' "
+                                   "WHERE CODIGO_EMPRESA = %1")
+                        .arg(empresa));
+        tela = abreTela(empresa);
+        marca(*tela, {empresa * 10 + 1});
+        gera(*tela);
+        EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaPendentes, semDiretorio})) << empresa;
+        m_dialogs.clearMessages();
+        EXPECT_TRUE(arquivos(empresa).isEmpty()) << empresa;
+    }
+    EXPECT_TRUE(enviados().isEmpty());
+    EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
+}
+
+TEST_P(GerarRemessa, AFailureWhileRecordingTakesBackTheFilesAndTheRecordsAndKeepsTheTicks) {
+    // The second order's record takes an id that order 34's record already holds.
+    const qint64 proximo = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_PEDIDO_INTEGRACAO")) + 2;
+    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, "
+                               "SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
+                               "VALUES (%1, 34, 'A', 'E', 'antes.txt')")
+                    .arg(proximo));
+    auto tela = abreTela(3);
+    marca(*tela, {31, 32, 33});
+    gera(*tela);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{confirmaPendentes});
+    EXPECT_EQ(m_erros.size(), 1);
+    EXPECT_TRUE(arquivos(3).isEmpty()) << arquivos(3).join(u' ').toStdString();
+    EXPECT_EQ(enviados(), QStringList{QStringLiteral("34:AE:antes.txt")});
+    EXPECT_EQ(marcados(*tela->Q_Pedidos), (QList<int>{31, 32, 33}));
+}
+
+TEST_P(GerarRemessa, AListThatCannotBeWrittenIsReportedAndNothingIsRecorded) {
+    host().exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = '%1' "
+                               "WHERE CODIGO_EMPRESA = 1")
+                    .arg(m_pasta.filePath(QStringLiteral("nao-existe"))));
+    auto tela = abreTela(1);
+    marca(*tela, {11});
+    gera(*tela);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{confirmaPendentes});
+    ASSERT_EQ(m_erros.size(), 1);
+    EXPECT_TRUE(m_erros[0].startsWith(QStringLiteral("Não foi possível criar o arquivo"))) << m_erros[0].toStdString();
+    EXPECT_TRUE(enviados().isEmpty());
+    EXPECT_EQ(marcados(*tela->Q_Pedidos), QList<int>{11});
+}
+
+TEST_P(GerarRemessa, SendingAgainRewritesACancelledOrderAndUpdatesItsRecord) {
+    auto tela = abreTela(1);
+    marca(*tela, {11, 12});
+    gera(*tela);
+    for (const QString& nome : arquivos(1))
+        QFile::remove(QDir(diretorio(1)).filePath(nome));
+    host().exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 11"));
+    m_dialogs.clearMessages();
+
+    tela->pgPedidos->setCurrentWidget(tela->tabPedidoEnviado);
+    tela->B_Localizar->click();
+    marca(*tela, {11});
+    gera(*tela);
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaEnviados, umGerado}));
+    const QStringList nomes = arquivos(1);
+    ASSERT_EQ(nomes.size(), 2);
+    EXPECT_EQ(lido(QDir(diretorio(1)).filePath(nomes[1])),
+              QByteArray("             10             11S000000001,500000000000001,000000\r\n"));
+    const QStringList registros = enviados();
+    ASSERT_EQ(registros.size(), 2);
+    EXPECT_EQ(registros[0], QStringLiteral("11:CE:") + nomes[1]);
+    // The sent list was read again: still both orders, unticked.
+    EXPECT_EQ(pedidos(*tela->Q_PedidosEnviados), (QList<int>{11, 12}));
+    EXPECT_TRUE(marcados(*tela->Q_PedidosEnviados).isEmpty());
+}
+
+TEST_P(GerarRemessa, OnTheInconsistentAndRoutedPagesNothingHappens) {
+    auto tela = abreTela(3);
+    marca(*tela, {31});
+    for (QWidget* pagina : {tela->tabPedidoInconsistente, tela->tabRoteirizados}) {
+        tela->pgPedidos->setCurrentWidget(pagina);
+        gera(*tela);
+    }
+    EXPECT_TRUE(m_dialogs.messages().isEmpty());
+    EXPECT_TRUE(arquivos(3).isEmpty());
+    EXPECT_TRUE(enviados().isEmpty());
+}
+
+TEST_P(GerarRemessa, VisilogSendsEachCustomerOnceAndOnlyWhenTheRouterLacksIt) {
+    // Customer 11 is already at the router.
+    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+                               "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (900, 11, 'E', 'CLI0.xls')"));
+    const auto planilhas = [&] {
+        QMap<QString, ReadWorkbook> lidas;
+        for (const QString& nome : arquivos(2)) {
+            const QString caminho = QDir(diretorio(2)).filePath(nome);
+            lidas.insert(nome.left(3), readWorkbook(caminho));
+            QFile::remove(caminho); // the next run may come within the same second
+        }
+        return lidas;
+    };
+    const auto coluna = [](const ReadWorkbook& planilha, int coluna) {
+        QStringList valores;
+        for (int linha = 1; linha < planilha.rows.size(); ++linha)
+            valores << planilha.cell(linha, coluna).value.toString();
+        return valores;
+    };
+    const auto clientes = [&] {
+        SqlQuery query(module().Database1);
+        query.exec(QStringLiteral("SELECT CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO FROM "
+                                  "ZORVA_VEN.CLIENTE_INTEGRACAO ORDER BY CODIGO_CLIENTE"));
+        QStringList linhas;
+        while (query.next())
+            linhas << query.value(0).toString() + u':' + query.value(1).toString() + u':' +
+                          query.value(2).toString();
+        return linhas;
+    };
+
+    auto tela = abreTela(2);
+    marca(*tela, {21, 22, 23});
+    gera(*tela);
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaPendentes, umGerado}));
+    EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
+    const QStringList nomes = arquivos(2);
+    ASSERT_EQ(nomes.size(), 2) << nomes.join(u' ').toStdString();
+    QMap<QString, ReadWorkbook> lidas = planilhas();
+    ASSERT_TRUE(lidas.value(QStringLiteral("CLI")).ok);
+    ASSERT_TRUE(lidas.value(QStringLiteral("PED")).ok);
+    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 0), QStringList{QStringLiteral("I")});
+    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 1), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(coluna(lidas[QStringLiteral("PED")], 0),
+              (QStringList{QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23")}));
+    EXPECT_EQ(clientes(), (QStringList{QStringLiteral("10:E:") + nomes[0], QStringLiteral("11:E:CLI0.xls")}));
+    EXPECT_EQ(enviados()[1], QStringLiteral("22:AE:") + nomes[1]);
+
+    // The router asks for customer 11 again: it goes as a change.
+    host().exec(QStringLiteral("UPDATE ZORVA_VEN.CLIENTE_INTEGRACAO SET SITUACAO_INTEGRACAO = 'P' "
+                               "WHERE CODIGO_CLIENTE = 11"));
+    m_dialogs.clearMessages();
+    marca(*tela, {24});
+    gera(*tela);
+    lidas = planilhas();
+    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 0), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 1), QStringList{QStringLiteral("11")});
+
+    // From the sent list every customer goes again, as a change.
+    tela->pgPedidos->setCurrentWidget(tela->tabPedidoEnviado);
+    tela->B_Localizar->click();
+    marca(*tela, {21, 22});
+    gera(*tela);
+    lidas = planilhas();
+    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 0), (QStringList{QStringLiteral("A"), QStringLiteral("A")}));
+    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 1), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
     EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
 }
