@@ -52,6 +52,10 @@ public:
     // order; two connections never get the same value, and values may be skipped, as with any sequence.
     qint64 nextSequenceValue(const QString& name);
 
+    // Statements run through SqlQuery on this database so far: the benches count round trips with it.
+    qint64 statementsRun() const { return m_statementsRun; }
+    void countStatement() { ++m_statementsRun; }
+
     // Datasets (screen queries) register a closer so that closing the connection closes them first.
     int registerDataset(std::function<void()> closer);
     void unregisterDataset(int id);
@@ -67,6 +71,7 @@ private:
     QSqlDatabase m_db;
     std::optional<SqlDialect> m_dialect;
     bool m_adopted = false;
+    qint64 m_statementsRun = 0;
     bool m_ownConnection = false;
     QString m_sequenceConnectionName;
     // SQLite: the values reserved by this connection and not yet handed out, by sequence.

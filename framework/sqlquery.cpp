@@ -81,6 +81,7 @@ void SqlQuery::exec() {
         if (!m_bound.contains(name))
             throw DatabaseError(QStringLiteral("Parâmetro :%1 não informado").arg(name));
     }
+    m_database.countStatement();
     if (!m_query.exec())
         throwDatabaseError(m_query);
 }
@@ -91,6 +92,7 @@ void SqlQuery::exec(const QString& sql) {
     m_bound.clear();
     if (!placeholderNames(sql).isEmpty())
         throw DatabaseError(QStringLiteral("Parâmetros não informados em: %1").arg(sql));
+    m_database.countStatement();
     if (!m_query.exec(sql))
         throwDatabaseError(m_query);
 }

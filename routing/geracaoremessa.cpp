@@ -2,6 +2,7 @@
 
 #include "camposroteirizador.h"
 #include "database.h"
+#include "datamodule.h"
 #include "dialogs.h"
 #include "errors.h"
 #include "geraarquivoremessa.h"
@@ -309,17 +310,21 @@ bool geraArquivosConsultas(const AmbienteRemessa& ambiente, const PedidosDaTela&
 } // namespace
 
 int marcaPedidosSelecionados(const RowCacheModel& lista) {
+    // One commit for the whole list, not one per row.
+    Transacao transacao(Database1());
     LimpaClausulaIn(ChaveClausulaIn::PedidosMarcados);
-    if (!lista.isOpen())
-        return 0;
-    ClausulaIn clausula;
     int marcados = 0;
-    for (int linha = 0; linha < lista.rowCount(); ++linha) {
-        if (!lista.isMarked(linha))
-            continue;
-        clausula.insere(ChaveClausulaIn::PedidosMarcados, lista.value(linha, QStringLiteral("SEQUENCIAL_PEDIDO")));
-        ++marcados;
+    if (lista.isOpen()) {
+        ClausulaIn clausula;
+        for (int linha = 0; linha < lista.rowCount(); ++linha) {
+            if (!lista.isMarked(linha))
+                continue;
+            clausula.insere(ChaveClausulaIn::PedidosMarcados,
+                            lista.value(linha, QStringLiteral("SEQUENCIAL_PEDIDO")));
+            ++marcados;
+        }
     }
+    transacao.commit();
     return marcados;
 }
 
