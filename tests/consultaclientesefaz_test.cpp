@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -356,3 +358,35 @@ TEST_P(ConsultaClienteSefaz, ProgressCoversEveryRowAndTheListEndsOnItsLastRow) {
 }
 
 } // namespace
+
+TEST_P(ConsultaClienteSefaz, GerarChecksTheRegistryFirstAndSendsWhatTheCheckLeftTicked) {
+    QTemporaryDir pasta;
+    host().exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = '%1'")
+                    .arg(pasta.path()));
+    m_screen->cmbEmpresaCloseUp();
+    tick({1, 4, 5});
+    int janelas = 0;
+    m_screen->preparaConsultaSefaz = [&](TF_ConsultaClienteSefazMultiSelecao& janela) {
+        ++janelas;
+        janela.sefaz().tempoLimiteLeitura = 300;
+        janela.showModal = [](TF_ConsultaClienteSefazMultiSelecao& aberta) {
+            QTimer::singleShot(60000, &aberta, &QDialog::reject);
+            aberta.exec();
+        };
+        QObject::connect(
+            &janela, &TF_ConsultaClienteSefazMultiSelecao::consultaTerminada, &janela,
+            [&janela] { janela.close(); }, Qt::QueuedConnection);
+    };
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    m_screen->B_Gerar->click();
+    EXPECT_EQ(janelas, 1);
+    // Order 1's customer is blocked: it went to the inconsistent list instead of the router.
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO_INTEGRACAO ORDER BY SEQUENCIAL_PEDIDO")),
+              (QStringList{QStringLiteral("4"), QStringLiteral("5")}));
+    QList<int> pendentes;
+    for (int row = 0; row < m_screen->Q_Pedidos->rowCount(); ++row)
+        pendentes << m_screen->Q_Pedidos->value(row, QStringLiteral("SEQUENCIAL_PEDIDO")).toInt();
+    EXPECT_EQ(pendentes, (QList<int>{2, 3, 6}));
+    EXPECT_EQ(m_dialogs.texts().last(), QStringLiteral("Arquivos gerados com sucesso!"));
+}

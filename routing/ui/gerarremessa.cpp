@@ -39,6 +39,8 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
         {
             // Blocked customers' orders are unticked before anything is written.
             TF_ConsultaClienteSefazMultiSelecao consulta(pedidosPendentes(), this);
+            if (preparaConsultaSefaz)
+                preparaConsultaSefaz(consulta);
             consulta.gerenciaConsultaClienteSefaz();
         }
         geraRemessaPendentes();

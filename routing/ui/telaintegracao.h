@@ -18,6 +18,7 @@ class QToolButton;
 class QWidget;
 class RowCacheModel;
 class TProgressPanel;
+class TF_ConsultaClienteSefazMultiSelecao;
 class TF_RoteirizadosDetalhes;
 
 // "Integração Roteirização": for one company and period, the orders waiting to be sent to the router,
@@ -90,6 +91,8 @@ public:
     std::function<void(QDialog&)> showModal = [](QDialog& screen) { screen.exec(); };
     // Opens a file with the desktop's "open" action for its type; tests replace it.
     std::function<void(const QString&)> abreNoDesktop;
+    // Runs on the registry check window of "Gerar" before it is shown; tests set how it shows.
+    std::function<void(TF_ConsultaClienteSefazMultiSelecao&)> preparaConsultaSefaz;
 
     // The pending list as the registry check walks it.
     PedidosPendentes& pedidosPendentes() const { return *m_pedidosPendentes; }
