@@ -1,17 +1,16 @@
 #include "upsert.h"
 
-#include "sqlquery.h"
+Upsert::Upsert(TDatabase& database, const QString& updateSql, const QString& insertSql)
+    : m_update(database), m_insert(database) {
+    m_update.prepare(updateSql);
+    m_insert.prepare(insertSql);
+}
 
-void upsert(TDatabase& database, const QString& updateSql, const QString& insertSql,
-            const QVariantMap& values) {
-    SqlQuery update(database);
-    update.prepare(updateSql);
-    update.bindUsed(values);
-    update.exec();
-    if (update.numRowsAffected() > 0)
+void Upsert::exec(const QVariantMap& values) {
+    m_update.bindUsed(values);
+    m_update.exec();
+    if (m_update.numRowsAffected() > 0)
         return;
-    SqlQuery insert(database);
-    insert.prepare(insertSql);
-    insert.bindUsed(values);
-    insert.exec();
+    m_insert.bindUsed(values);
+    m_insert.exec();
 }

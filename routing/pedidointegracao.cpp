@@ -19,22 +19,21 @@ qlonglong number(const QString& text) {
 
 void atualizaPedidoIntegracao(TDatabase& database, const QList<PedidoEnviado>& pedidos,
                               const QString& nomeArquivo, const std::function<void()>& aposCada) {
+    Upsert registro(
+        database,
+        QStringLiteral("UPDATE ZORVA_VEN.PEDIDO_INTEGRACAO SET SITUACAO_PEDIDO = :SITUACAO_PEDIDO, "
+                       "SITUACAO_INTEGRACAO = :SITUACAO_INTEGRACAO, NOME_ARQUIVO = :NOME_ARQUIVO "
+                       "WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"),
+        QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
+                       "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (:ID_PEDIDO_INTEGRACAO, "
+                       ":SEQUENCIAL_PEDIDO, :SITUACAO_PEDIDO, :SITUACAO_INTEGRACAO, :NOME_ARQUIVO)"));
     for (const PedidoEnviado& pedido : pedidos) {
         const qint64 id = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_PEDIDO_INTEGRACAO"));
-        upsert(
-            database,
-            QStringLiteral("UPDATE ZORVA_VEN.PEDIDO_INTEGRACAO SET SITUACAO_PEDIDO = :SITUACAO_PEDIDO, "
-                           "SITUACAO_INTEGRACAO = :SITUACAO_INTEGRACAO, NOME_ARQUIVO = :NOME_ARQUIVO "
-                           "WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"),
-            QStringLiteral(
-                "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
-                "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (:ID_PEDIDO_INTEGRACAO, "
-                ":SEQUENCIAL_PEDIDO, :SITUACAO_PEDIDO, :SITUACAO_INTEGRACAO, :NOME_ARQUIVO)"),
-            {{QStringLiteral("ID_PEDIDO_INTEGRACAO"), id},
-             {QStringLiteral("SEQUENCIAL_PEDIDO"), number(pedido.numeroPedido)},
-             {QStringLiteral("SITUACAO_PEDIDO"), pedido.situacaoPedido},
-             {QStringLiteral("SITUACAO_INTEGRACAO"), pedido.situacaoIntegracao},
-             {QStringLiteral("NOME_ARQUIVO"), nomeArquivo}});
+        registro.exec({{QStringLiteral("ID_PEDIDO_INTEGRACAO"), id},
+                       {QStringLiteral("SEQUENCIAL_PEDIDO"), number(pedido.numeroPedido)},
+                       {QStringLiteral("SITUACAO_PEDIDO"), pedido.situacaoPedido},
+                       {QStringLiteral("SITUACAO_INTEGRACAO"), pedido.situacaoIntegracao},
+                       {QStringLiteral("NOME_ARQUIVO"), nomeArquivo}});
         if (aposCada)
             aposCada();
     }
@@ -42,20 +41,19 @@ void atualizaPedidoIntegracao(TDatabase& database, const QList<PedidoEnviado>& p
 
 void atualizaClienteIntegracao(TDatabase& database, const QList<ClienteEnviado>& clientes,
                                const QString& nomeArquivo) {
+    Upsert registro(
+        database,
+        QStringLiteral("UPDATE ZORVA_VEN.CLIENTE_INTEGRACAO SET SITUACAO_INTEGRACAO = :SITUACAO_INTEGRACAO, "
+                       "NOME_ARQUIVO = :NOME_ARQUIVO WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE"),
+        QStringLiteral("INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+                       "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (:ID_CLIENTE_INTEGRACAO, :CODIGO_CLIENTE, "
+                       ":SITUACAO_INTEGRACAO, :NOME_ARQUIVO)"));
     for (const ClienteEnviado& cliente : clientes) {
         const qint64 id = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_CLIENTE_INTEGRACAO"));
-        upsert(database,
-               QStringLiteral(
-                   "UPDATE ZORVA_VEN.CLIENTE_INTEGRACAO SET SITUACAO_INTEGRACAO = :SITUACAO_INTEGRACAO, "
-                   "NOME_ARQUIVO = :NOME_ARQUIVO WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE"),
-               QStringLiteral(
-                   "INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
-                   "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (:ID_CLIENTE_INTEGRACAO, :CODIGO_CLIENTE, "
-                   ":SITUACAO_INTEGRACAO, :NOME_ARQUIVO)"),
-               {{QStringLiteral("ID_CLIENTE_INTEGRACAO"), id},
-                {QStringLiteral("CODIGO_CLIENTE"), number(cliente.codigoCliente)},
-                {QStringLiteral("SITUACAO_INTEGRACAO"), cliente.situacaoIntegracao},
-                {QStringLiteral("NOME_ARQUIVO"), nomeArquivo}});
+        registro.exec({{QStringLiteral("ID_CLIENTE_INTEGRACAO"), id},
+                       {QStringLiteral("CODIGO_CLIENTE"), number(cliente.codigoCliente)},
+                       {QStringLiteral("SITUACAO_INTEGRACAO"), cliente.situacaoIntegracao},
+                       {QStringLiteral("NOME_ARQUIVO"), nomeArquivo}});
     }
 }
 
