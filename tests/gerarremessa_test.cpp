@@ -469,3 +469,25 @@ TEST_P(GerarRemessa, VisilogSendsEachCustomerOnceAndOnlyWhenTheRouterLacksIt) {
     EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 1), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
     EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
 }
+
+TEST_P(GerarRemessa, ListsAndSheetsSendOnlyTheTickedRowsTheGridShows) {
+    for (int empresa : {1, 2}) {
+        auto tela = abreTela(empresa);
+        marca(*tela, {empresa * 10 + 1, empresa * 10 + 2});
+        // Customer 11's order is hidden: neither written nor recorded.
+        tela->cxGridPendentesDBTV->setColumnFilter(QStringLiteral("BAIRRO"), QStringLiteral("Centro"));
+        gera(*tela);
+        EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaPendentes, umGerado})) << empresa;
+        m_dialogs.clearMessages();
+        EXPECT_EQ(pedidos(*tela->Q_Pedidos), (QList<int>{empresa * 10 + 2, empresa * 10 + 3, empresa * 10 + 4}));
+    }
+    const QStringList registros = enviados();
+    ASSERT_EQ(registros.size(), 2);
+    EXPECT_TRUE(registros[0].startsWith(QStringLiteral("11:AE:PED"))) << registros[0].toStdString();
+    EXPECT_TRUE(registros[1].startsWith(QStringLiteral("21:AE:PED"))) << registros[1].toStdString();
+    const QString pedidosGenerico = QDir(diretorio(1)).filePath(arquivos(1).last());
+    EXPECT_EQ(lido(pedidosGenerico).count("\r\n"), 1);
+    const ReadWorkbook planilha = readWorkbook(QDir(diretorio(2)).filePath(arquivos(2).last()));
+    ASSERT_TRUE(planilha.ok) << planilha.error.toStdString();
+    EXPECT_EQ(planilha.rows.size(), 2); // the titles and order 21
+}
