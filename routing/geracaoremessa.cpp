@@ -178,6 +178,7 @@ void registraEnvio(const AmbienteRemessa& ambiente, LoteArquivos& lote, const En
     lote.confirma();
     try {
         progresso.show();
+        progresso.setLabel(QStringLiteral("Registrando os pedidos enviados..."));
         progresso.setMaximum(int(envio.pedidos.size()));
         int gravados = 0;
         atualizaPedidoIntegracao(ambiente.database, envio.pedidos, nome(envio.arquivoPedidos), [&] {
