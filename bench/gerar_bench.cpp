@@ -6,9 +6,9 @@
 #include "database.h"
 #include "geracaoremessa.h"
 #include "listaspedidos.h"
-#include "progress.h"
 #include "rowcachemodel.h"
 #include "scripteddialogs.h"
+#include "semprogresso.h"
 #include "sqlquery.h"
 
 #include <QCoreApplication>
@@ -23,16 +23,6 @@ namespace {
 
 constexpr int orders = 200000;
 constexpr int ticked = 5000;
-
-class NoProgress final : public Progress {
-public:
-    void show() override {}
-    void hide() override {}
-    void setLabel(const QString&) override {}
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    void refresh() override {}
-};
 
 // Orders whose items all have a weight to count volumes by: the remittance of the others fails by design.
 QSet<qlonglong> pedidosComPeso(TDatabase& database, int company) {
@@ -71,7 +61,7 @@ void bench(BenchBackend backend) {
             lista.changeMarks(linhas, RowCacheModel::MarkChange::Mark);
 
             QTemporaryDir pasta;
-            NoProgress progresso;
+            SemProgresso progresso;
             ScriptedDialogs dialogos;
             dialogos.answer(Dialogs::Answer::Yes);
             const AmbienteRemessa ambiente{.database = database,

@@ -5,12 +5,12 @@
 #include "demodata.h"
 #include "hostdb.h"
 #include "lotearquivos.h"
-#include "progress.h"
 #include "remessacliente.h"
 #include "remessapedido.h"
 #include "remessaproduto.h"
 #include "remessaqueries.h"
 #include "scripteddialogs.h"
+#include "semprogresso.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
 
@@ -28,16 +28,6 @@
 namespace {
 
 const int empresaPathFind = 3;
-
-class NoProgress final : public Progress {
-public:
-    void show() override {}
-    void hide() override {}
-    void setLabel(const QString&) override {}
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    void refresh() override {}
-};
 
 void exec(QSqlDatabase& db, const QString& sql) {
     QSqlQuery query(db);
@@ -103,7 +93,7 @@ void mede(const char* backend, QSqlDatabase& db, int pedidos) {
     });
 
     QTemporaryDir pasta;
-    NoProgress progress;
+    SemProgresso progress;
     ScriptedDialogs dialogs;
     const double remessa = melhorTempo([&] {
         LoteArquivos lote(pasta.path());

@@ -90,6 +90,16 @@ QString numeroRastreador(const Linha& linha, PaginaRemessa pagina) {
     return pagina == PaginaRemessa::Enviados ? numero.left(15) : numero;
 }
 
+// The address of an order or customer row of the Visilog sheets.
+template <typename Registro> void enderecoRastreador(Registro& registro, const Linha& linha, PaginaRemessa pagina) {
+    registro.Endereco = linha.inicio("ENDERECO", 50);
+    registro.Numero = numeroRastreador(linha, pagina);
+    registro.Bairro = linha.inicio("BAIRRO", 30);
+    registro.Cidade = linha.inicio("CIDADE", 30);
+    registro.EstadoUF = linha.texto("UF");
+    registro.CEP = linha.texto("CEP");
+}
+
 TPedidoRastreador pedidoRastreador(const Linha& linha, PaginaRemessa pagina) {
     TPedidoRastreador pedido;
     pedido.Documento = linha.texto("SEQUENCIAL_PEDIDO");
@@ -103,12 +113,7 @@ TPedidoRastreador pedidoRastreador(const Linha& linha, PaginaRemessa pagina) {
     pedido.Volume = linha.numero("TOTAL_QTDE");
     pedido.Valor = linha.numero("VALOR_TOTAL");
     pedido.TempoServico = linha.numero("TEMPO_SERVICO");
-    pedido.Endereco = linha.inicio("ENDERECO", 50);
-    pedido.Numero = numeroRastreador(linha, pagina);
-    pedido.Bairro = linha.inicio("BAIRRO", 30);
-    pedido.Cidade = linha.inicio("CIDADE", 30);
-    pedido.EstadoUF = linha.texto("UF");
-    pedido.CEP = linha.texto("CEP");
+    enderecoRastreador(pedido, linha, pagina);
     pedido.situacaoPedido = linha.texto("SITUACAO");
     pedido.situacaoIntegracao = QStringLiteral("E");
     return pedido;
@@ -119,12 +124,7 @@ TClienteRastreador clienteRastreador(const Linha& linha, PaginaRemessa pagina, c
     cliente.IDEntrada = idEntrada;
     cliente.CNPJ = linha.texto("CODIGO_CLIENTE");
     cliente.Nome = linha.inicio("RAZAO_SOCIAL", 50);
-    cliente.Endereco = linha.inicio("ENDERECO", 50);
-    cliente.Numero = numeroRastreador(linha, pagina);
-    cliente.Bairro = linha.inicio("BAIRRO", 30);
-    cliente.Cidade = linha.inicio("CIDADE", 30);
-    cliente.EstadoUF = linha.texto("UF");
-    cliente.CEP = linha.texto("CEP");
+    enderecoRastreador(cliente, linha, pagina);
     cliente.CodRegiao = linha.texto("SEQUENCIAL_REGIAO_VENDA");
     cliente.DescRegiao = linha.inicio("NOME", 30);
     cliente.situacaoIntegracao = QStringLiteral("E");
