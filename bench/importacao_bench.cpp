@@ -176,23 +176,28 @@ QString rotasVisilog(const Roteirizacao& roteiro) {
 struct Tempos {
     double importacao = 1e9;
     double escritas = 1e9;
+    // Statements of one run of each on the library's connection.
+    qint64 comandosImportacao = 0;
+    qint64 comandosEscritas = 0;
 };
 
 // The best of three runs of each, in seconds, taken in turns so that the load of the shared machine weighs
 // on both alike; every run is undone, untimed.
 Tempos melhoresTempos(TDatabase& database, const std::function<void()>& importacao,
                       const std::function<void()>& escritas) {
-    const auto cronometra = [&](double& melhor, const std::function<void()>& trabalho) {
+    const auto cronometra = [&](double& melhor, qint64& comandos, const std::function<void()>& trabalho) {
+        const qint64 antes = database.statementsRun();
         QElapsedTimer timer;
         timer.start();
         trabalho();
         melhor = std::min(melhor, double(timer.nsecsElapsed()) / 1e9);
+        comandos = database.statementsRun() - antes;
         desfaz(database);
     };
     Tempos melhores;
     for (int vez = 0; vez < 3; ++vez) {
-        cronometra(melhores.importacao, importacao);
-        cronometra(melhores.escritas, escritas);
+        cronometra(melhores.importacao, melhores.comandosImportacao, importacao);
+        cronometra(melhores.escritas, melhores.comandosEscritas, escritas);
     }
     return melhores;
 }
@@ -292,10 +297,11 @@ void mede(BenchBackend backend, TDatabase& database) {
 
     const auto mostra = [&](const char* roteirizador, const Tempos& tempos) {
         std::printf(
-            "bench_importacao %-10s %-8s %d rotas x %d pedidos  importação %6.3f s  escritas %6.3f s  "
-            "razão %4.2f (meta <= 2)\n",
+            "bench_importacao %-10s %-8s %d rotas x %d pedidos  importação %6.3f s (%lld comandos)  "
+            "escritas %6.3f s (%lld comandos)  razão %4.2f (meta <= 2)\n",
             benchBackendName(backend), roteirizador, rotas, pedidosPorRota, tempos.importacao,
-            tempos.escritas, tempos.importacao / tempos.escritas);
+            qlonglong(tempos.comandosImportacao), tempos.escritas, qlonglong(tempos.comandosEscritas),
+            tempos.importacao / tempos.escritas);
         std::fflush(stdout);
     };
     mostra(
