@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 TDatabase::TDatabase() = default;
 
@@ -35,6 +36,7 @@ void TDatabase::adopt(const QSqlDatabase& host) {
 }
 
 void TDatabase::release() {
+    m_sorteio.reset();
     if (!m_sequenceConnectionName.isEmpty()) {
         {
             QSqlDatabase sequences = QSqlDatabase::database(m_sequenceConnectionName, false);
@@ -164,12 +166,20 @@ void TDatabase::rollback() {
 qint64 TDatabase::nextSequenceValue(const QString& name) {
     QSqlDatabase& db = connection();
     if (!dialect().isSqlite()) {
-        QSqlQuery draw(db);
-        draw.prepare(QStringLiteral("SELECT nextval(:nome)"));
+        if (!m_sorteio) {
+            m_sorteio.emplace(db);
+            if (!m_sorteio->prepare(QStringLiteral("SELECT nextval(:nome)"))) {
+                const QSqlQuery falhou = *std::exchange(m_sorteio, std::nullopt);
+                throwDatabaseError(falhou);
+            }
+        }
+        QSqlQuery& draw = *m_sorteio;
         draw.bindValue(QStringLiteral(":nome"), name.toLower());
         if (!draw.exec() || !draw.next())
             throwDatabaseError(draw);
-        return draw.value(0).toLongLong();
+        const qint64 valor = draw.value(0).toLongLong();
+        draw.finish();
+        return valor;
     }
     if (m_sequenceConnectionName.isEmpty()) {
         const QString file = sqliteSequenceFile();

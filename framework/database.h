@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -74,6 +75,9 @@ private:
     qint64 m_statementsRun = 0;
     bool m_ownConnection = false;
     QString m_sequenceConnectionName;
+    // PostgreSQL: the draw, prepared once for the connection held (a statement prepared per draw costs
+    // two more round trips); a new connection always comes through release().
+    std::optional<QSqlQuery> m_sorteio;
     // SQLite: the values reserved by this connection and not yet handed out, by sequence.
     struct BlocoSequencia {
         qint64 proximo = 0;
