@@ -569,3 +569,71 @@ TEST_P(CargaInicial, FilesNeverReplaceAnotherAndAFailedWriterPlacesNothing) {
     EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("REMESSA_VEICULO-%1.txt").arg(data),
                                        QStringLiteral("REMESSA_VEICULO-%1_1.txt").arg(data)}));
 }
+
+// The selection walks the rows in the order given, the progress bar following each; the panel ends
+// hidden with its label cleared. A failure stops the walk with the operator's message.
+TEST_P(CargaInicial, SelectionFollowsTheRowsWithTheProgressPanel) {
+    veiculos().open();
+    // Rows 0, 1 and 2 are vehicles 7, 9 and 10.
+    const struct {
+        int modo;
+        QList<int> linhas;
+        const char* rotulo;
+        QList<int> marcados;
+    } casos[] = {
+        {1, {2, 0}, "Selecionando registros...", {7, 10}},
+        {2, {0, 1}, "Invertendo seleção de registros...", {9, 10}},
+        {0, {2, 0}, "Desmarcando registros...", {9}},
+    };
+    for (const auto& caso : casos) {
+        m_progress.events.clear();
+        marcaRegistros(veiculos(), caso.linhas, caso.modo, m_progress);
+        QList<int> marcados;
+        for (int linha = 0; linha < veiculos().rowCount(); ++linha)
+            if (veiculos().isMarked(linha))
+                marcados << veiculos().value(linha, QStringLiteral("CODIGO")).toInt();
+        EXPECT_EQ(marcados, caso.marcados) << caso.modo;
+        EXPECT_EQ(
+            m_progress.events,
+            (QStringList{QStringLiteral("pos 0"), QStringLiteral("label ") + QString::fromUtf8(caso.rotulo),
+                         QStringLiteral("show"), QStringLiteral("max 1"), QStringLiteral("pos 0"),
+                         QStringLiteral("refresh"), QStringLiteral("pos 1"), QStringLiteral("refresh"),
+                         QStringLiteral("label "), QStringLiteral("hide")}))
+            << caso.modo;
+    }
+    EXPECT_TRUE(m_dialogs.messages().isEmpty());
+
+    // The panel fails to repaint after the first row.
+    class PainelComFalha final : public Progress {
+    public:
+        void show() override {}
+        void hide() override { escondido = true; }
+        void setLabel(const QString& texto) override { rotulo = texto; }
+        void setMaximum(int) override {}
+        void setPosition(int) override {}
+        void refresh() override { throw Error(QStringLiteral("A tela não respondeu.")); }
+        QString rotulo;
+        bool escondido = false;
+    } painel;
+    veiculos().open();
+    marcaRegistros(veiculos(), {0, 1, 2}, 1, painel);
+    EXPECT_EQ(m_dialogs.texts(),
+              QStringList{QStringLiteral("Ocorreu o seguinte erro: A tela não respondeu.")});
+    EXPECT_EQ(m_dialogs.messages().front().icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(veiculos().isMarked(0));
+    EXPECT_FALSE(veiculos().isMarked(1));
+    EXPECT_TRUE(painel.escondido);
+    EXPECT_TRUE(painel.rotulo.isEmpty());
+}
+
+// A company without an export folder gets the writer's message and no file anywhere.
+TEST_P(CargaInicial, WithoutAnExportFolderNothingIsWritten) {
+    AmbienteCargaInicial semPasta = ambiente(3);
+    semPasta.diretorio.clear();
+    const QStringList antes = QDir().entryList(QDir::AllEntries | QDir::Hidden);
+    EXPECT_THROW(geraCargaClientes(semPasta, dezembro), Abort);
+    ASSERT_EQ(m_dialogs.messages().size(), 1);
+    EXPECT_TRUE(m_dialogs.messages().front().text.startsWith(QStringLiteral(
+        "Não foi possível gerar o arquivo de remessa para clientes! \rOcorreu o seguinte erro: ")));
+    EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::Hidden), antes);
+}

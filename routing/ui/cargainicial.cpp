@@ -51,31 +51,26 @@ GridView* grade(const QString& nome, RowCacheModel* linhas, const QList<GridColu
     return view;
 }
 
-// A tab of the page: its "Gerar Carga" row at the top, then the grid with its buttons beside it.
-QWidget* aba(QTabWidget* abas, const QString& nome, const QString& titulo, QHBoxLayout* topo, GridView* grid,
-             const QList<QToolButton*>& botoes) {
+// A tab of the page: its buttons in a row at the top, "Gerar Carga" first, then the grid.
+QWidget* aba(QTabWidget* abas, const QString& nome, const QString& titulo, QHBoxLayout* topo,
+             GridView* grid) {
     auto* pagina = new QWidget;
     pagina->setObjectName(nome);
     auto* layout = new QVBoxLayout(pagina);
     topo->addStretch();
     layout->addLayout(topo);
-    auto* corpo = new QHBoxLayout;
-    corpo->addWidget(grid, 1);
-    auto* lado = new QVBoxLayout;
-    for (QToolButton* botao : botoes) {
-        botao->setParent(pagina);
-        lado->addWidget(botao);
-    }
-    lado->addStretch();
-    corpo->addLayout(lado);
-    layout->addLayout(corpo, 1);
+    layout->addWidget(grid, 1);
     abas->addTab(pagina, titulo);
     return pagina;
 }
 
-QHBoxLayout* topoCom(QWidget* botao) {
+// "Gerar Carga" and, for the lists with marks, their selection buttons.
+QHBoxLayout* topoCom(QToolButton* gerar, const QList<QToolButton*>& marcacao = {}) {
     auto* topo = new QHBoxLayout;
-    topo->addWidget(botao);
+    topo->addWidget(gerar);
+    topo->addSpacing(16);
+    for (QToolButton* botao : marcacao)
+        topo->addWidget(botao);
     return topo;
 }
 
@@ -101,15 +96,17 @@ void TF_IntegracaoPedidosRoteirizacao::buildInitialLoadPage() {
                {.field = QStringLiteral("FAMILIA"), .caption = QStringLiteral("Família"), .width = 260},
                {.field = QStringLiteral("GRUPO"), .caption = QStringLiteral("Grupo"), .width = 260}});
     btnCargaProdutos = addPageButton(QStringLiteral("btnCargaProdutos"), gerarCarga, gerarCarga);
-    tbProdutos = aba(pgCargaInicial, QStringLiteral("tbProdutos"), QStringLiteral("Produtos"),
-                     topoCom(btnCargaProdutos), cxGridProdutosDBTV,
-                     botoesMarcacao(cxGridProdutosDBTV, QStringLiteral("Produtos")));
+    tbProdutos =
+        aba(pgCargaInicial, QStringLiteral("tbProdutos"), QStringLiteral("Produtos"),
+            topoCom(btnCargaProdutos, botoesMarcacao(cxGridProdutosDBTV, QStringLiteral("Produtos"))),
+            cxGridProdutosDBTV);
 
     cxGridVeiculosDBTV = grade(QStringLiteral("cxGridVeiculosDBTV"), qryVeiculos, colunasVeiculos(false));
     btnCargaVeiculos = addPageButton(QStringLiteral("btnCargaVeiculos"), gerarCarga, gerarCarga);
-    tbVeiculos = aba(pgCargaInicial, QStringLiteral("tbVeiculos"), QStringLiteral("Veículos"),
-                     topoCom(btnCargaVeiculos), cxGridVeiculosDBTV,
-                     botoesMarcacao(cxGridVeiculosDBTV, QStringLiteral("Veiculos")));
+    tbVeiculos =
+        aba(pgCargaInicial, QStringLiteral("tbVeiculos"), QStringLiteral("Veículos"),
+            topoCom(btnCargaVeiculos, botoesMarcacao(cxGridVeiculosDBTV, QStringLiteral("Veiculos"))),
+            cxGridVeiculosDBTV);
 
     cxGridClientesDBTV = grade(
         QStringLiteral("cxGridClientesDBTV"), Q_CargaIinicialCliente,
@@ -121,7 +118,6 @@ void TF_IntegracaoPedidosRoteirizacao::buildInitialLoadPage() {
          {.field = QStringLiteral("ESTADO"), .caption = QStringLiteral("UF"), .width = 40}});
     SpeedButton2 = addPageButton(QStringLiteral("SpeedButton2"), gerarCarga, gerarCarga);
     QHBoxLayout* periodo = topoCom(SpeedButton2);
-    periodo->addSpacing(16);
     periodo->addWidget(new QLabel(QStringLiteral("Clientes com Fatramento entre")));
     edtDataInicialClientes = new QDateEdit;
     periodo->addWidget(edtDataInicialClientes);
@@ -138,7 +134,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildInitialLoadPage() {
         connect(edit, &QDateEdit::dateChanged, this, [data](QDate novo) { *data = novo; });
     }
     tbClientes = aba(pgCargaInicial, QStringLiteral("tbClientes"), QStringLiteral("Clientes"), periodo,
-                     cxGridClientesDBTV, {});
+                     cxGridClientesDBTV);
 
     connect(btnCargaProdutos, &QToolButton::clicked, this,
             [this] { guarded([this] { btnCargaProdutosClick(); }); });
