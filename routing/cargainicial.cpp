@@ -51,15 +51,15 @@ public:
         const int coluna = m_lista.columnIndex(m_colunaChave);
         if (m_linha < 0 || !m_lista.isOpen() || coluna < 0)
             return;
-        if (m_linha < m_lista.rowCount() && m_lista.value(m_linha, coluna) == m_chave) {
-            m_lista.setCurrentRow(m_linha);
-            return;
-        }
-        for (int linha = 0; linha < m_lista.rowCount(); ++linha)
-            if (m_lista.value(linha, coluna) == m_chave) {
-                m_lista.setCurrentRow(linha);
-                return;
-            }
+        const auto temChave = [&](int linha) {
+            return linha < m_lista.rowCount() && m_lista.value(linha, coluna) == m_chave;
+        };
+        // Its own row first: a key need not be unique (a group code recurs in each family).
+        int linha = temChave(m_linha) ? m_linha : 0;
+        while (linha < m_lista.rowCount() && !temChave(linha))
+            ++linha;
+        if (linha < m_lista.rowCount())
+            m_lista.setCurrentRow(linha);
     }
     RegistroAtual(const RegistroAtual&) = delete;
     RegistroAtual& operator=(const RegistroAtual&) = delete;
