@@ -2,6 +2,7 @@
 
 #include "ansicodepage.h"
 #include "dialogs.h"
+#include "diretorioexportacao.h"
 #include "errors.h"
 #include "librarysettings.h"
 #include "lotearquivos.h"
@@ -15,10 +16,6 @@
 #include <span>
 
 namespace {
-
-const QString diretorioNaoConfigurado = QStringLiteral(
-    "OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros Venda "
-    "aba \"Roteirização\". Por favor verifique.");
 
 // The fields of each text line, in the order they are written, with no separator.
 const QString TPedidoRoteirizador::*const camposPedido[] = {
@@ -240,11 +237,7 @@ QString geraArquivoRemessa(const ListaRemessa& lista, int tipo, const AmbienteAr
     if (tipoLista < 0 || std::size_t(tipoLista) != lista.index())
         throw Error(QStringLiteral("A lista de remessa não corresponde ao tipo de arquivo %1.").arg(tipo));
     Progress& progresso = ambiente.progresso;
-    if (ambiente.lote.diretorio().trimmed().isEmpty()) {
-        ambiente.dialogos.message(diretorioNaoConfigurado, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
-        progresso.hide();
-        throw Abort();
-    }
+    exigeDiretorioExportacao(ambiente.lote.diretorio(), ambiente.dialogos, progresso);
     progresso.setLabel(QStringLiteral("..."));
     progresso.setMaximum(int(std::visit([](const auto& registros) { return registros.size(); }, lista)));
     progresso.refresh();

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "datamodule.h"
 #include "dialogs.h"
+#include "diretorioexportacao.h"
 #include "errors.h"
 #include "geraarquivoremessa.h"
 #include "lotearquivos.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-const QString semDiretorio = QStringLiteral(
-    "OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros Venda "
-    "aba \"Roteirização\". Por favor verifique.");
 const QString semPedido = QStringLiteral(
     "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.");
 
@@ -272,18 +270,15 @@ bool geraVisilog(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const Pe
 // PathFind and Roadnet: the files come from the remittance queries over every ticked row of the list,
 // and those rows are what is recorded.
 bool geraArquivosConsultas(const AmbienteRemessa& ambiente, const PedidosDaTela& pedidos, bool roadnet) {
-    const auto naoPermitido = [&](const QString& mensagem) {
-        ambiente.dialogos.message(mensagem, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
-        ambiente.progresso.hide();
-        throw Abort();
-    };
-    if (ambiente.diretorio.trimmed().isEmpty())
-        naoPermitido(semDiretorio);
+    exigeDiretorioExportacao(ambiente.diretorio, ambiente.dialogos, ambiente.progresso);
     QList<PedidoEnviado> registros;
     for (const Linha& linha : marcadas(pedidos, false))
         registros.append(roadnet ? enviado(pedidoRoadnet(linha)) : enviado(pedidoRoteirizador(linha)));
-    if (marcaPedidosSelecionados(pedidos.lista) < 1)
-        naoPermitido(semPedido);
+    if (marcaPedidosSelecionados(pedidos.lista) < 1) {
+        ambiente.dialogos.message(semPedido, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        ambiente.progresso.hide();
+        throw Abort();
+    }
 
     TDatabase& database = ambiente.database;
     const SqlDialect& dialect = database.dialect();

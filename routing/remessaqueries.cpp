@@ -1,5 +1,6 @@
 #include "remessaqueries.h"
 
+#include "clienteremessa.h"
 #include "medidasitens.h"
 #include "sessionservices.h"
 #include "sqldialect.h"
@@ -16,30 +17,6 @@ QString marcados(const QString& coluna, ChaveClausulaIn chave) {
 const QString pedidosMarcados =
     QStringLiteral("p.CODIGO_EMPRESA = :CODIGO_EMPRESA AND ") +
     marcados(QStringLiteral("p.SEQUENCIAL_PEDIDO"), ChaveClausulaIn::PedidosMarcados);
-
-// Ç, Ã and Õ become plain letters already in the query; folding takes the other accents in the writer.
-QString semCedilhaTil(const QString& expressao) {
-    return QStringLiteral("REPLACE(REPLACE(REPLACE(%1, 'Ç', 'C'), 'Ã', 'A'), 'Õ', 'O')").arg(expressao);
-}
-
-// An address column of the order's delivery place when it has one, else of the customer.
-QString doEndereco(const QString& coluna) {
-    return QStringLiteral("CASE WHEN l.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN l.%1 ELSE c.%1 END")
-        .arg(coluna);
-}
-
-// Street, "," and number in at most 50 characters: a long street is cut so that the number fits. Without a
-// number (none, or blanks only) nothing needs room: the street stays whole, followed by ",".
-QString enderecoCompleto() {
-    const QString rua =
-        QStringLiteral("COALESCE(TRIM(%1), '')").arg(semCedilhaTil(doEndereco(QStringLiteral("ENDERECO"))));
-    const QString numero = QStringLiteral("NULLIF(TRIM(%1), '')").arg(doEndereco(QStringLiteral("NUMERO")));
-    return QStringLiteral(
-               "CASE WHEN %2 IS NOT NULL AND LENGTH(%1) + 1 + LENGTH(%2) > 50 "
-               "THEN SUBSTR(%1, 1, CASE WHEN LENGTH(%1) < 49 THEN LENGTH(%1) ELSE 49 END - LENGTH(%2)) "
-               "ELSE %1 END || ',' || COALESCE(%2, '')")
-        .arg(rua, numero);
-}
 
 // Ascending with empty values last, on both backends alike.
 QString nulosPorUltimo(const QString& coluna) {
@@ -76,34 +53,18 @@ ConsultaRemessa itensPedido(const SqlDialect& dialect, const QString& pedidos) {
 } // namespace
 
 ConsultaRemessa qryRemessaCliente(const SqlDialect& dialect) {
-    const QString estado = QStringLiteral("COALESCE(%1, '')").arg(doEndereco(QStringLiteral("UF")));
     return ConsultaRemessa(
         QStringLiteral(
-            "SELECT DISTINCT c.CODIGO_CLIENTE, "
-            "SUBSTR(%1, 1, 30) AS RAZAO_SOCIAL, "
-            "%2 AS ENDERECO, "
-            "SUBSTR(%3, 1, 30) AS MUNICIPIO, "
-            "SUBSTR(%4, 1, 30) AS BAIRRO, "
-            "%5 AS ESTADO, "
-            "%6(%7) AS CEP, "
-            "SUBSTR(tp.CODIGO, 1, 5) AS CANAL, "
-            "CASE WHEN c.SITUACAO = 'A' THEN '0' ELSE '1' END AS SITUACAO, "
-            "SUBSTR(%8, 1, 10) AS LATITUDE, "
-            "SUBSTR(%9, 1, 10) AS LONGITUDE, "
-            "'0000' AS HORA_INICIAL, '0000' AS HORA_FINAL, "
-            "SUBSTR(REPLACE(REPLACE(REPLACE(c.CGC, '.', ''), '/', ''), '-', ''), 1, 14) AS CNPJ "
+            "SELECT DISTINCT %1 "
             "FROM ZORVA_VEN.PEDIDO p "
             "JOIN ZORVA_FIN.CLIENTE c ON c.CODIGO_CLIENTE = COALESCE(p.CODIGO_CLIENTE_REMESSA, "
             "p.CODIGO_CLIENTE) "
             "LEFT JOIN ZORVA_FIN.LOCAL_ENTREGA l ON l.SEQUENCIAL_LOCAL_ENTREGA = p.SEQUENCIAL_LOCAL_ENTREGA "
             "LEFT JOIN ZORVA_FIN.TIPO_CADASTRO tp ON tp.ID_TIPO_CADASTRO = c.ID_TIPO_CADASTRO "
-            "WHERE %10 AND UPPER(%5) <> 'EX' "
+            "WHERE %2 AND UPPER(COALESCE(%3, '')) <> 'EX' "
             "ORDER BY RAZAO_SOCIAL, c.CODIGO_CLIENTE, ENDERECO")
-            .arg(semCedilhaTil(QStringLiteral("c.RAZAO_SOCIAL")), enderecoCompleto(),
-                 doEndereco(QStringLiteral("CIDADE")), doEndereco(QStringLiteral("BAIRRO")), estado,
-                 dialect.hostFunction(QStringLiteral("ZORVA.SO_NUMERO")), doEndereco(QStringLiteral("CEP")),
-                 doEndereco(QStringLiteral("LATITUDE")), doEndereco(QStringLiteral("LONGITUDE")),
-                 pedidosMarcados));
+            .arg(colunasClienteRemessa(dialect, NumeroAusente::NaoOcupaEspaco), pedidosMarcados,
+                 doEndereco(QStringLiteral("UF"))));
 }
 
 ConsultaRemessa qryRemessaProduto() {
@@ -177,4 +138,21 @@ ConsultaRemessa qryRemessaVeiculo() {
                  nulosPorUltimo(QStringLiteral("e.NUMERO_PLACA"))),
         {{QStringLiteral("CAPACIDADE_CARGA"), textoFM(2, QString())},
          {QStringLiteral("CAPACIDADE_M3"), textoFM(2, QString())}});
+}
+
+ConsultaRemessa qryCargaInicialProduto() {
+    return ConsultaRemessa(
+        QStringLiteral(
+            "SELECT pr.CODIGO_PRODUTO, pr.SEQUENCIAL_LINHA, SUBSTR(pr.DESCRICAO, 1, 30) AS DESCRICAO, "
+            "pr.QUANTIDADE_CAIXA, pr.PESO_BRUTO, pr.PESO_LIQUIDO, "
+            "CASE WHEN pr.SITUACAO = 0 THEN 'A' ELSE 'I' END AS SITUACAO "
+            "FROM ZORVA_VEN.PRODUTO pr "
+            "JOIN ZORVA_MAT.MATERIAL m ON m.CODIGO_MATERIAL = pr.CODIGO_MATERIAL "
+            "WHERE pr.SITUACAO = 0 AND %1 AND %2 "
+            "ORDER BY pr.DESCRICAO, pr.CODIGO_PRODUTO")
+            .arg(marcados(QStringLiteral("m.CODIGO_FAMILIA"), ChaveClausulaIn::FamiliasCargaInicial),
+                 marcados(QStringLiteral("m.CODIGO_GRUPO"), ChaveClausulaIn::GruposCargaInicial)),
+        {{QStringLiteral("QUANTIDADE_CAIXA"), textoFM(2, ponto)},
+         {QStringLiteral("PESO_BRUTO"), textoFM(2, ponto)},
+         {QStringLiteral("PESO_LIQUIDO"), textoFM(2, ponto)}});
 }

@@ -451,6 +451,35 @@ TEST_P(Remessa, CustomerAddressesCutTheStreetOnlyForTheNumber) {
               esperado);
 }
 
+// A number longer than the street's room takes the whole address, cut to its 50 characters, instead of
+// failing the query (or losing the cut on SQLite).
+TEST_P(Remessa, CustomerAddressesGiveALongNumberTheWholeRoom) {
+    // The host's house numbers may be longer than the 20 characters of this schema.
+    if (GetParam() == TestBackend::PostgreSQL)
+        host().exec(
+            QStringLiteral("ALTER TABLE ZORVA_FIN.LOCAL_ENTREGA ALTER COLUMN NUMERO TYPE VARCHAR(80)"));
+    const QString numero45 = QString(45, u'9');
+    const QString numero55 = QStringLiteral("1234567890").repeated(5) + QStringLiteral("ABCDE");
+    host().exec(QStringLiteral("UPDATE ZORVA_FIN.LOCAL_ENTREGA SET ENDERECO = 'Avenida Historiador Rubens "
+                               "Men', NUMERO = '%1' WHERE SEQUENCIAL_LOCAL_ENTREGA = 50")
+                    .arg(numero45));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_FIN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, "
+                       "ENDERECO, NUMERO) VALUES (51, 13, 'Rua B', '%1')")
+            .arg(numero55));
+    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
+                               "CODIGO_CLIENTE, SEQUENCIAL_LOCAL_ENTREGA) VALUES (111, 1, 'A', 13, 51)"));
+    LimpaClausulaIn(1);
+    InsereClausulaIn(1, 101);
+    InsereClausulaIn(1, 111);
+    ConsultaRemessa clientes = qryRemessaCliente(dialect());
+    clientes.bind(QStringLiteral("CODIGO_EMPRESA"), 1);
+    clientes.open(database());
+    ASSERT_EQ(clientes.recordCount(), 2);
+    EXPECT_EQ(clientes.texto(0, QStringLiteral("ENDERECO")), u',' + numero45);
+    EXPECT_EQ(clientes.texto(1, QStringLiteral("ENDERECO")), u',' + numero55.left(49));
+}
+
 TEST_P(Remessa, ProductFilesOneLinePerItemOfAnActiveProduct) {
     ConsultaRemessa produtos = qryRemessaProduto();
     const QString caminho =

@@ -161,6 +161,8 @@ TEST_P(IntegracaoScreen, ChangingCompanySearchesTheCurrentListAndClosesTheOthers
     ASSERT_EQ(screen->Q_Pedidos->rowCount(), 4);
     screen->findChild<QToolButton*>(QStringLiteral("b_SelecionarTodos"))->click();
     ASSERT_TRUE(screen->Q_PedidosEnviados->isOpen());
+    screen->carregaClientesCargaInicial();
+    ASSERT_TRUE(screen->Q_CargaIinicialCliente->isOpen());
 
     screen->cmbEmpresa->setCurrentIndex(screen->cmbEmpresa->findData(5));
     screen->cmbEmpresaCloseUp();
@@ -168,6 +170,8 @@ TEST_P(IntegracaoScreen, ChangingCompanySearchesTheCurrentListAndClosesTheOthers
     EXPECT_EQ(screen->Q_Pedidos->rowCount(), 0);
     EXPECT_FALSE(screen->Q_PedidosEnviados->isOpen());
     EXPECT_FALSE(screen->Q_PedidosInconsistentes->isOpen());
+    // The initial load's customers were the other company's.
+    EXPECT_FALSE(screen->Q_CargaIinicialCliente->isOpen());
     EXPECT_TRUE(screen->qryRetorno->isOpen());
 
     screen->cmbEmpresa->setCurrentIndex(screen->cmbEmpresa->findData(1));

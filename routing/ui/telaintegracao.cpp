@@ -340,20 +340,6 @@ QList<QToolButton*> TF_IntegracaoPedidosRoteirizacao::selectionButtons(GridView*
     return buttons;
 }
 
-void TF_IntegracaoPedidosRoteirizacao::buildInitialLoadPage() {
-    auto* layout = new QVBoxLayout(tbCargaInicial);
-    pgCargaInicial = new QTabWidget(tbCargaInicial);
-    pgCargaInicial->setObjectName(QStringLiteral("pgCargaInicial"));
-    for (const auto& [name, caption] :
-         {std::pair{"tbProdutos", "Produtos"}, std::pair{"tbVeiculos", "Veículos"},
-          std::pair{"tbClientes", "Clientes"}}) {
-        auto* page = new QWidget;
-        page->setObjectName(QString::fromUtf8(name));
-        pgCargaInicial->addTab(page, QString::fromUtf8(caption));
-    }
-    layout->addWidget(pgCargaInicial);
-}
-
 void TF_IntegracaoPedidosRoteirizacao::FormCreate() {
     TF_Single_Form5::FormCreate();
     F_RoteirizadosDetalhes = new TF_RoteirizadosDetalhes(this);
@@ -379,8 +365,8 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow() {
     const QDate today = DataHoraServidor().date();
     edtDataInicial->setDate(today.addDays(-30));
     edtDataFinal->setDate(today);
-    dataInicialClientes = today.addDays(-360);
-    dataFinalClientes = today;
+    edtDataInicialClientes->setDate(today.addDays(-360));
+    edtDataFinalClientes->setDate(today);
 
     adaptCaptionToLayout();
     pgPrincipal->setCurrentWidget(tabPedidos);
@@ -436,9 +422,7 @@ void TF_IntegracaoPedidosRoteirizacao::adaptCaptionToLayout() {
     if (!caption.isEmpty())
         setWindowTitle(caption);
     if (roteirizadorDoLeiaute(layout) == Roteirizador::Ravex) {
-        for (QWidget* page : {pgCargaInicial->findChild<QWidget*>(QStringLiteral("tbProdutos")),
-                              pgCargaInicial->findChild<QWidget*>(QStringLiteral("tbClientes"))})
-            pgCargaInicial->setTabVisible(pgCargaInicial->indexOf(page), false);
+        adaptaCargaInicialRavex();
         B_Gerar->setText(QStringLiteral("Enviar"));
     }
 }
@@ -447,7 +431,8 @@ void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp() {
     openParameters();
     // No list may stay on screen with another company's orders (ticked ones would be sent with this
     // company's layout and folder): the lists of the other pages are closed, the current one searched.
-    for (RowCacheModel* list : {Q_Pedidos, Q_PedidosInconsistentes, Q_PedidosEnviados, qryRetorno})
+    for (RowCacheModel* list :
+         {Q_Pedidos, Q_PedidosInconsistentes, Q_PedidosEnviados, qryRetorno, Q_CargaIinicialCliente})
         list->close();
     B_LocalizarClick();
 }
@@ -460,8 +445,10 @@ void TF_IntegracaoPedidosRoteirizacao::openList(RowCacheModel* list) {
 }
 
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
-    if (pgPrincipal->currentWidget() == tbCargaInicial)
+    if (pgPrincipal->currentWidget() == tbCargaInicial) {
+        carregaClientesCargaInicial();
         return;
+    }
     QWidget* page = pgPedidos->currentWidget();
     if (page == tabPedidoPendente)
         openList(Q_Pedidos);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cargainicial.h"
 #include "geracaoremessa.h"
 #include "gridprint.h"
 #include "singleform.h"
@@ -8,6 +9,7 @@
 #include <QStyle>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class GridView;
 class PedidosPendentes;
@@ -101,6 +103,32 @@ public:
     QDate dataInicialClientes;
     QDate dataFinalClientes;
 
+    // The "Carga Inicial" page: product families and groups, vehicles and customers sent once to the router.
+    void btnCargaProdutosClick();
+    void btnCargaVeiculosClick();
+    void SpeedButton2Click();
+    // Loads the customer list of the company for the customer period.
+    void carregaClientesCargaInicial();
+    // Marks (modo 1), unmarks (0) or inverts (2) the rows the grid shows, the progress panel following.
+    void marcaRegistrosCargaInicial(GridView* grid, int modo);
+    // Sends one vehicle through the trip monitoring form. The Ravex "Enviar" of the vehicles calls it once
+    // for each marked vehicle, with that vehicle current in qryVeiculos.
+    std::function<void(const QString& codigoEquipamento)> enviaVeiculoMonitoramento;
+    QWidget* tbProdutos;
+    QWidget* tbVeiculos;
+    QWidget* tbClientes;
+    RowCacheModel* qryProdutos;
+    RowCacheModel* qryVeiculos;
+    RowCacheModel* Q_CargaIinicialCliente;
+    GridView* cxGridProdutosDBTV;
+    GridView* cxGridVeiculosDBTV;
+    GridView* cxGridClientesDBTV;
+    QToolButton* btnCargaProdutos;
+    QToolButton* btnCargaVeiculos;
+    QToolButton* SpeedButton2;
+    QDateEdit* edtDataInicialClientes;
+    QDateEdit* edtDataFinalClientes;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -127,6 +155,16 @@ private:
     QVariant parametro(const QString& coluna) const;
     // The remittance as this screen runs it: its company, layout, folder, dialogs and progress panel.
     AmbienteRemessa ambienteRemessa() const;
+
+    QList<QToolButton*> botoesMarcacao(GridView* grid, const QString& sufixo);
+    // Shows the page's tabs that the company's layout uses.
+    void mostraAbasCargaInicial();
+    void adaptaCargaInicialRavex();
+    // Opens the list of the current tab of the page when it is closed.
+    void abreListaCargaInicial();
+    AmbienteCargaInicial ambienteCargaInicial();
+    // The period the customer list was last loaded with; none until it is.
+    std::optional<PeriodoClientes> m_periodoClientes;
 
     bool m_shown = false;
     std::unique_ptr<PedidosPendentes> m_pedidosPendentes;
