@@ -12,7 +12,7 @@
 namespace {
 
 bool preparaOperacao(TrocaMonitoramento& troca) {
-    if (!troca.ValidaParametrizacao(troca.vIdApi, troca.letra()) ||
+    if (!troca.ValidaParametrizacao(troca.letra()) ||
         !troca.Autenticacao(troca.vIdApi, QStringLiteral("Authenticate")))
         return false;
     if (troca.letra() != QLatin1String("X"))

@@ -94,7 +94,7 @@ public:
     bool emExecucao() const { return m_emExecucao; }
 
     // The settings the letter's platform needs; every failed check is shown in red.
-    bool ValidaParametrizacao(qint64 idApi, const QString& letra);
+    bool ValidaParametrizacao(const QString& letra);
     // Prepares the requests' authentication: basic with the account's credentials for Trafegus, a bearer
     // token for PathFind and Ravex, logging in only when the cached one is older than 120 minutes.
     bool Autenticacao(qint64 idApi, const QString& recurso);

@@ -13,7 +13,7 @@ const QString apiNaoParametrizada =
 
 } // namespace
 
-bool TrocaMonitoramento::ValidaParametrizacao(qint64, const QString& letra) {
+bool TrocaMonitoramento::ValidaParametrizacao(const QString& letra) {
     bool valida = true;
     const auto falha = [&](const QString& recurso, const QString& identificador, const QString& mensagem) {
         falhaPendente(999, recurso, {}, identificador, mensagem);

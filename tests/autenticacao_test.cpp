@@ -131,7 +131,7 @@ TEST_P(Autenticacao, TrafegusNeverLogsIn) {
                            "CODIGO_PGR_PADRAO = 'PGR-1'"));
     tokenGuardado(QStringLiteral("token-antigo"), QStringLiteral("01/01/2020 00:00:00"));
     troca().FormShow();
-    ASSERT_TRUE(troca().ValidaParametrizacao(troca().vIdApi, troca().letra()));
+    ASSERT_TRUE(troca().ValidaParametrizacao(troca().letra()));
     ASSERT_TRUE(autentica());
     consultaProdutos();
     EXPECT_EQ(pedidos(), QStringList{QStringLiteral("POST /api/produtos")});
@@ -192,7 +192,7 @@ TEST_P(Autenticacao, TheSettingsOfEachPlatformAreChecked) {
         executa(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET %1 WHERE CODIGO_EMPRESA = 1")
                     .arg(QString::fromLatin1(caso.parametros)));
         troca().FormShow();
-        EXPECT_EQ(troca().ValidaParametrizacao(troca().vIdApi, troca().letra()), caso.mensagens.isEmpty());
+        EXPECT_EQ(troca().ValidaParametrizacao(troca().letra()), caso.mensagens.isEmpty());
         EXPECT_EQ(saida().de(CorLog::Falha), caso.mensagens);
     }
 }

@@ -23,11 +23,6 @@ protected:
         return linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO "
                                      "FROM ZORVA_VEN.PEDIDO_INTEGRACAO ORDER BY 1"));
     }
-    // A valid cached token: the hand-over itself is all the platform sees.
-    void jaAutenticado() {
-        executa(QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_API SET TOKEN = 'token-guardado'"));
-        ponteiro(QStringLiteral("Authenticate"), QStringLiteral("15/12/2026 09:00:00"));
-    }
 };
 
 } // namespace

@@ -14,10 +14,6 @@ protected:
             return;
         troca().timeout = 400;
     }
-    void jaAutenticado() {
-        executa(QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_API SET TOKEN = 'token-guardado'"));
-        ponteiro(QStringLiteral("Authenticate"), QStringLiteral("15/12/2026 09:00:00"));
-    }
     bool enviaPedido() {
         troca().vSequencialPedido = 101;
         return troca().executaOperacao(QStringLiteral("Envia Pedido"), [this] { OperacaoEnviaPedido(troca()); });

@@ -2,8 +2,6 @@
 
 #include "trocamonitoramento.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 void SaidaGravada::exibirLog(const QString& texto, CorLog cor) {
     static const char* nomes[] = {"preto", "vermelho", "verde", "destaque"};
@@ -130,16 +128,7 @@ QString MonitoramentoTest::endereco(const QString& caminho) const {
 }
 
 QStringList MonitoramentoTest::linhas(const QString& sql) {
-    QSqlQuery query(db());
-    EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
-    QStringList rows;
-    while (query.next()) {
-        QStringList values;
-        for (int column = 0; column < query.record().count(); ++column)
-            values << (query.isNull(column) ? QString() : query.value(column).toString());
-        rows << values.join(u'|');
-    }
-    return rows;
+    return host().rows(sql);
 }
 
 QString MonitoramentoTest::valor(const QString& sql) {
@@ -155,6 +144,11 @@ QStringList MonitoramentoTest::logIntegracao() {
         "SELECT R.NOME_RECURSO, L.IDENTIFICADOR, L.SITUACAO, L.RESOLVE_INTEGRACAO, L.CHAVE "
         "FROM ZORVA_MAT.INTEGRACAO_LOG L JOIN ZORVA_MAT.INTEGRACAO_RECURSO R "
         "ON R.ID_INTEGRACAO_RECURSO = L.ID_INTEGRACAO_RECURSO ORDER BY L.ID_INTEGRACAO_LOG"));
+}
+
+void MonitoramentoTest::jaAutenticado() {
+    executa(QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_API SET TOKEN = 'token-guardado'"));
+    ponteiro(QStringLiteral("Authenticate"), QStringLiteral("15/12/2026 09:00:00"));
 }
 
 void MonitoramentoTest::ponteiro(const QString& recurso, const QString& valor) {

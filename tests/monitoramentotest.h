@@ -46,6 +46,8 @@ protected:
     void executa(const QString& sql);
     // The exchange log as "resource|identifier|situation|resolve|key" lines, in order.
     QStringList logIntegracao();
+    // Keeps a token that is still valid: the platform sees no login.
+    void jaAutenticado();
     // Sets a resource's pointer.
     void ponteiro(const QString& recurso, const QString& valor);
     // The requests the platform received as "METHOD target" lines.

@@ -27,8 +27,7 @@ protected:
         MonitoramentoTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        executa(QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_API SET TOKEN = 'token-guardado'"));
-        ponteiro(QStringLiteral("Authenticate"), QStringLiteral("15/12/2026 09:00:00"));
+        jaAutenticado();
     }
     void rotas(const QByteArray& corpo) { plataforma().responde("GET", "/api/rotas", {.corpo = corpo}); }
     void itens(const std::string& rota, RespostaPlataforma resposta) {

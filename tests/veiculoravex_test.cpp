@@ -10,8 +10,7 @@ protected:
         MonitoramentoTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        executa(QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_API SET TOKEN = 'token-guardado'"));
-        ponteiro(QStringLiteral("Authenticate"), QStringLiteral("15/12/2026 09:00:00"));
+        jaAutenticado();
     }
     void enviaCarga(qint64 equipamento) {
         troca().executaOperacao(QStringLiteral("Envia Carga"),

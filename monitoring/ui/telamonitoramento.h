@@ -3,10 +3,10 @@
 #include "saidalog.h"
 #include "singleform.h"
 
+#include <QFrame>
 #include <functional>
 #include <memory>
 
-class QFrame;
 class QGroupBox;
 class QPushButton;
 class QTextEdit;
@@ -67,10 +67,12 @@ public:
     // True while an operation runs.
     bool emExecucao() const;
 
+    // Esc and "&Sair" wait for the running operation.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void exibirLog(const QString& texto, CorLog cor) override;
