@@ -216,6 +216,8 @@ QString parametroConsulta(const QString& nome, const QDateTime& data) {
 
 bool obterRotas(TrocaMonitoramento& troca) {
     TDatabase& database = troca.database();
+    // Scratch key 1 holds the inconsistencies of this import only, as in every route import.
+    LimpaClausulaIn(ChaveClausulaIn::InconsistenciasImportacao);
     Requisicao requisicao{.recurso = QStringLiteral("obterRotas"),
                           .progresso = QStringLiteral("Localizando Rotas"),
                           .metodo = QByteArrayLiteral("GET"),

@@ -7,10 +7,20 @@
 #include <QScopedValueRollback>
 #include <QUrl>
 
+namespace {
+
+constexpr int timeoutPadrao = 30000;
+
+int timeoutConfigurado() {
+    const int milissegundos = deploymentSetting(QStringLiteral("MONITORAMENTO_TIMEOUT_MS")).toInt();
+    return milissegundos > 0 ? milissegundos : timeoutPadrao;
+}
+
+} // namespace
+
 TrocaMonitoramento::TrocaMonitoramento(TDatabase& database, SaidaLog& saida)
-    : relogio([] { return QDateTime::currentDateTime(); }),
-      timeout(deploymentSetting(QStringLiteral("MONITORAMENTO_TIMEOUT_MS"), QStringLiteral("30000")).toInt()),
-      m_database(database), m_saida(saida) {}
+    : relogio([] { return QDateTime::currentDateTime(); }), timeout(timeoutConfigurado()), m_database(database),
+      m_saida(saida) {}
 
 QDateTime TrocaMonitoramento::agora() const {
     // The pointer keeps whole seconds: a moment compared with it must too.
@@ -38,7 +48,7 @@ bool TrocaMonitoramento::executaOperacao(const QString& acao, const std::functio
     try {
         operacao();
     } catch (const std::exception& erro) {
-        vJsonRetorno = dynamic_cast<const Abort*>(&erro) ? OperacaoInterrompida().message() : errorText(erro);
+        vJsonRetorno = errorText(erro);
         exibirLog(vJsonRetorno, CorLog::Progresso);
         // The row records a failure: a status left by an earlier successful exchange does not say so.
         const int status = vStatusCode >= 200 && vStatusCode <= 299 ? 999 : vStatusCode;

@@ -1,7 +1,8 @@
+#include "messagecapture.h"
 #include "monitoramentotest.h"
 #include "trocamonitoramento.h"
 
-#include <QUrlQuery>
+#include <QLoggingCategory>
 
 namespace {
 
@@ -59,10 +60,14 @@ TEST_P(Autenticacao, TheCachedTokenServesForTwoHoursFromItsLogin) {
     }
 }
 
-// The password grant as the platform expects it; the log and the progress log keep neither the credentials
-// nor the token.
+// The password grant as the platform expects it; the exchange log, the progress log and the process's
+// messages (every category enabled) keep neither the credentials nor the token.
 TEST_P(Autenticacao, TheRavexLoginIsAPasswordGrantThatLeavesNoSecretBehind) {
-    ASSERT_TRUE(autentica());
+    MessageCapture mensagens;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+    const bool autenticou = autentica();
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_TRUE(autenticou);
     ASSERT_EQ(plataforma().requisicoes().size(), 1);
     const RequisicaoRecebida login = plataforma().requisicoes().first();
     EXPECT_EQ(login.cabecalho("Content-Type"), "application/x-www-form-urlencoded");
@@ -75,7 +80,7 @@ TEST_P(Autenticacao, TheRavexLoginIsAPasswordGrantThatLeavesNoSecretBehind) {
     const QString guardado = linhas(QStringLiteral("SELECT JSON_ENVIO, JSON_RETORNO, MENSAGEM_RETORNO FROM "
                                                    "ZORVA_MAT.INTEGRACAO_LOG"))
                                  .join(u'\n');
-    const QString tudo = guardado + saida().tudo() + troca().vJsonEnvio;
+    const QString tudo = guardado + saida().tudo() + troca().vJsonEnvio + mensagens.messages().join(u'\n');
     for (const QString& segredo : {QStringLiteral("Senha"), QStringLiteral("usuario.ravex"), token})
         EXPECT_FALSE(tudo.contains(segredo)) << segredo.toStdString() << " in " << tudo.toStdString();
     EXPECT_TRUE(guardado.contains(QStringLiteral("grant_type=password&username=&password=")));
