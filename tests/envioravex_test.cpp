@@ -179,4 +179,22 @@ TEST_P(EnvioPedido, AnIdInAnAddressIsEncoded) {
     EXPECT_EQ(entregues(), QStringList{"101|F|E|API"});
 }
 
+// With another platform on company 1 the hand-over runs that platform's checks and login and sends no
+// order: it stops with its reason, which the console logs.
+TEST_P(EnvioPedido, AnotherPlatformSendsNoOrder) {
+    executa(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'T', ID_API_CARGA_TRAFEGUS = 1, "
+                           "CODIGO_PGR_PADRAO = 'PGR-1' WHERE CODIGO_EMPRESA = 1"));
+    troca().FormShow();
+    enviaPedido(101);
+    EXPECT_TRUE(pedidos().isEmpty());
+    EXPECT_EQ(saida().linhas, QStringList{QStringLiteral(
+                                  "preto|Atenção! Esta operação só é feita com a plataforma Ravex (layout de "
+                                  "integração \"X\").")});
+    EXPECT_EQ(logIntegracao(), QStringList{QStringLiteral("Authenticate|INCLUSÃO|ERRO DESCONHECIDO|1|0")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT PONTEIRO_INTEGRACAO FROM ZORVA_MAT.INTEGRACAO_RECURSO WHERE "
+                                   "NOME_RECURSO = 'Authenticate'")),
+              QString());
+    EXPECT_TRUE(entregues().isEmpty());
+}
+
 INSTANTIATE_FOR_BOTH_BACKENDS(EnvioPedido);
