@@ -3,8 +3,7 @@
 #include "linhasconsulta.h"
 
 std::optional<QVariantMap> Q_Veiculo(TDatabase& database, qint64 codigoEquipamento) {
-    // The fleet type's capacities go crossed, the volume as weight and the weight as cubage, as the
-    // platform's records were first loaded.
+    // The platform has always received the fleet type's volume as weight and its weight as cubage.
     return linhaConsulta(
         database,
         QStringLiteral(
