@@ -33,16 +33,10 @@ constexpr std::pair<const char*, const char*> colunasFixasRomaneio[] = {
 };
 
 bool usaListaDaRota(Roteirizador roteirizador) {
-    return roteirizador != Roteirizador::Visilog;
+    return roteirizador == Roteirizador::PathFind || roteirizador == Roteirizador::Roadnet;
 }
 
 } // namespace
-
-struct ImportacaoRotas::SituacaoPedido {
-    bool daEmpresa = false;
-    qint64 romaneio = 0;
-    QString situacao;
-};
 
 ImportacaoRotas::ImportacaoRotas(TDatabase& database, Roteirizador roteirizador,
                                  RowCacheModel& inconsistencias, DestinoInconsistencias destino)
@@ -75,13 +69,17 @@ SqlQuery& ImportacaoRotas::comando(const QString& sql) {
     return *comando;
 }
 
-qint64 ImportacaoRotas::gravaRetorno(int codigoEmpresa, const QString& nomeArquivo,
-                                     const QVariant& fretePadrao) {
+void ImportacaoRotas::defineEmpresa(int codigoEmpresa, const QVariant& fretePadrao) {
     m_codigoEmpresa = codigoEmpresa;
     m_fretePadrao = fretePadrao.toString();
     if (m_fretePadrao.isEmpty() && m_roteirizador != Roteirizador::Visilog)
         m_fretePadrao = QStringLiteral("0");
     m_usuario = UsuarioBanco();
+}
+
+qint64 ImportacaoRotas::gravaRetorno(int codigoEmpresa, const QString& nomeArquivo,
+                                     const QVariant& fretePadrao) {
+    defineEmpresa(codigoEmpresa, fretePadrao);
 
     m_idRetorno = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_RETORNO_ROTEIRIZADOR"));
     SqlQuery& retorno =
@@ -96,12 +94,24 @@ qint64 ImportacaoRotas::gravaRetorno(int codigoEmpresa, const QString& nomeArqui
     return m_idRetorno;
 }
 
+void ImportacaoRotas::retomaRomaneio(qint64 idRetorno, qint64 romaneio) {
+    m_idRetorno = idRetorno;
+    m_romaneio = romaneio;
+}
+
 void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, double valorPedagio) {
     if (usaListaDaRota(m_roteirizador))
         LimpaClausulaIn(ChaveClausulaIn::PedidosDaRota);
-    m_romaneio = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO"));
-    m_veiculo = codigoVeiculo(placa, m_romaneio, m_codigoEmpresa);
+    const qint64 romaneio = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO"));
+    gravaRomaneio(romaneio, codigoVeiculo(placa, romaneio, m_codigoEmpresa), placa, kmFinal, valorPedagio);
+    if (m_roteirizador == Roteirizador::PathFind)
+        m_clausulaIn->insere(ChaveClausulaIn::RomaneiosImportacao, m_romaneio);
+}
 
+void ImportacaoRotas::gravaRomaneio(qint64 romaneio, qint64 veiculo, const QString& placa, double kmFinal,
+                                    double valorPedagio, const QVariantMap& colunasExtras) {
+    m_romaneio = romaneio;
+    m_veiculo = veiculo;
     // The columns each router's manifests differ in; the rest is the same for all.
     QVariantMap colunas{
         {QStringLiteral("SEQUENCIAL_ROMANEIO"), m_romaneio},
@@ -109,9 +119,11 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
         {QStringLiteral("CODIGO_MODALIDADE_FRETE"), m_fretePadrao},
         {QStringLiteral("USUARIO_VISTO"), m_usuario},
     };
+    colunas.insert(colunasExtras);
     switch (m_roteirizador) {
     case Roteirizador::PathFind:
     case Roteirizador::Roadnet:
+    case Roteirizador::Ravex:
         colunas.insert(QStringLiteral("TIPO_TRANSPORTE"), QStringLiteral("PR"));
         colunas.insert(QStringLiteral("EXPEDIDO"), m_roteirizador == Roteirizador::Roadnet ? 1 : 0);
         colunas.insert(QStringLiteral("FRETE"), QStringLiteral("E"));
@@ -141,7 +153,6 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
         break;
     }
     case Roteirizador::Generico:
-    case Roteirizador::Ravex:
         throw Error(
             QStringLiteral("Este roteirizador não devolve rotas por arquivo nem pelo serviço de rotas."));
     }
@@ -163,9 +174,6 @@ void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, doubl
                     .arg(nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
     romaneio.bindUsed(colunas);
     romaneio.exec();
-
-    if (m_roteirizador == Roteirizador::PathFind)
-        m_clausulaIn->insere(ChaveClausulaIn::RomaneiosImportacao, m_romaneio);
 }
 
 ImportacaoRotas::SituacaoPedido ImportacaoRotas::situacaoPedido(qint64 pedido) {
@@ -219,7 +227,7 @@ std::optional<QString> ImportacaoRotas::pedidoTemRomaneio(const SituacaoPedido& 
 }
 
 std::optional<QString> ImportacaoRotas::pedidoCancelado(const SituacaoPedido& situacao) {
-    if (situacao.situacao != QLatin1String("C") && situacao.situacao != QLatin1String("R"))
+    if (!situacao.cancelado())
         return std::nullopt;
     return QStringLiteral("O pedido está cancelado ou reprovado.");
 }

@@ -39,18 +39,36 @@ public:
     // The statement of the inconsistency list: this import's inconsistencies (scratch key 1) by order.
     static QString sqlInconsistencias(DestinoInconsistencias destino);
 
-    // Appends and writes the return record; the company and the frete of its parameters serve the rest
-    // of the import.
+    // The company of the import and the frete of its parameters, which the rest of the import uses.
+    void defineEmpresa(int codigoEmpresa, const QVariant& fretePadrao);
+    // Defines the company as defineEmpresa does, then appends and writes the return record.
     qint64 gravaRetorno(int codigoEmpresa, const QString& nomeArquivo, const QVariant& fretePadrao);
     qint64 idRetorno() const { return m_idRetorno; }
     int codigoEmpresa() const { return m_codigoEmpresa; }
+    // Goes on with the return record and manifest of an earlier import, for a route the router hands back
+    // again: its new orders join that manifest.
+    void retomaRomaneio(qint64 idRetorno, qint64 romaneio);
 
     // Starts the manifest of a route: draws its number, resolves the vehicle and writes the row with the
     // router's columns. The PathFind and Roadnet imports start a new scratch list of the route's orders
     // first; PathFind registers the manifest for the final sequence adjustment.
     void iniciaRomaneio(const QString& placa, double kmFinal, double valorPedagio);
+    // Writes the manifest row of a route whose number and vehicle the caller already has, with the router's
+    // columns and the extra ones given (the route's id at the router, say).
+    void gravaRomaneio(qint64 romaneio, qint64 veiculo, const QString& placa, double kmFinal,
+                       double valorPedagio, const QVariantMap& colunasExtras = {});
     qint64 romaneioAtual() const { return m_romaneio; }
     qint64 veiculoAtual() const { return m_veiculo; }
+
+    // What the checks of an order look at: whether it is the company's, the existing manifest it is on
+    // (0 for none) and its situation.
+    struct SituacaoPedido {
+        bool daEmpresa = false;
+        qint64 romaneio = 0;
+        QString situacao;
+        bool cancelado() const { return situacao == QLatin1String("C") || situacao == QLatin1String("R"); }
+    };
+    SituacaoPedido situacaoPedido(qint64 pedido);
 
     // Runs the checks of an order, in their order, against the route's manifest; the first that fails
     // records its inconsistency and counts it. The PathFind and Roadnet imports also refuse an order of a
@@ -84,8 +102,6 @@ public:
     void AjustaOrdemPedidos();
 
 private:
-    struct SituacaoPedido;
-    SituacaoPedido situacaoPedido(qint64 pedido);
     // Each check gives the text of the inconsistency when the order fails it.
     static std::optional<QString> pedidoNaoEhEmpresaCorrente(const SituacaoPedido& situacao);
     static std::optional<QString> pedidoTemRomaneio(const SituacaoPedido& situacao);

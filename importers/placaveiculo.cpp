@@ -25,13 +25,13 @@ QString semSeparadores(QString placa) {
 QString normalizaPlaca(Roteirizador roteirizador, const QString& placa) {
     switch (roteirizador) {
     case Roteirizador::PathFind:
+    case Roteirizador::Ravex:
         return semBrancosNasPontas(placa).replace(u'-', u' ');
     case Roteirizador::Roadnet:
         return semSeparadores(semBrancosNasPontas(placa));
     case Roteirizador::Visilog:
         return semSeparadores(placa);
     case Roteirizador::Generico:
-    case Roteirizador::Ravex:
         break;
     }
     throw Error(QStringLiteral("Este roteirizador não devolve rotas por placa."));
@@ -41,6 +41,7 @@ QString equipamentoPorPlacaSql(Roteirizador roteirizador) {
     QString placa;
     switch (roteirizador) {
     case Roteirizador::PathFind:
+    case Roteirizador::Ravex:
         placa = QStringLiteral("REPLACE(TRIM(E.NUMERO_PLACA), '-', ' ')");
         break;
     case Roteirizador::Roadnet:
@@ -50,7 +51,6 @@ QString equipamentoPorPlacaSql(Roteirizador roteirizador) {
         placa = QStringLiteral("REPLACE(REPLACE(E.NUMERO_PLACA, '-', ''), ' ', '')");
         break;
     case Roteirizador::Generico:
-    case Roteirizador::Ravex:
         throw Error(QStringLiteral("Este roteirizador não devolve rotas por placa."));
     }
     // Ordered so that two active vehicles with the same plate always resolve to the same one.

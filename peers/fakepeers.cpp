@@ -1,5 +1,6 @@
 // Serves the fake outside services on 127.0.0.1 until SIGINT or SIGTERM, printing one line per service:
 // its name and port. The relay's account comes from ZORVA_RELAY_USER and ZORVA_RELAY_PASSWORD.
+#include "plataformamonitoramento.h"
 #include "registryrelay.h"
 
 #include <csignal>
@@ -21,10 +22,14 @@ int main() {
     RegistryRelay relay(setting("ZORVA_RELAY_USER", "edoc"), setting("ZORVA_RELAY_PASSWORD", "edoc"));
     relay.start();
     std::printf("registry-relay %d\n", relay.port());
+    PlataformaMonitoramento monitoramento;
+    monitoramento.start();
+    std::printf("monitoring-platform %d\n", monitoramento.port());
     std::fflush(stdout);
 
     int received = 0;
     sigwait(&stopSignals, &received);
+    monitoramento.stop();
     relay.stop();
     return 0;
 }

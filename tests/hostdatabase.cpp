@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 namespace {
@@ -143,6 +144,19 @@ QVariant HostDatabase::exec(QSqlDatabase& db, const QString& sql) {
         return {};
     }
     return query.next() ? query.value(0) : QVariant();
+}
+
+QStringList HostDatabase::rows(const QString& sql) {
+    QSqlQuery query(m_db);
+    EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int column = 0; column < query.record().count(); ++column)
+            values << (query.isNull(column) ? QString() : query.value(column).toString());
+        rows << values.join(u'|');
+    }
+    return rows;
 }
 
 void DatabaseTest::SetUp() {

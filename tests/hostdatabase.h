@@ -32,6 +32,8 @@ public:
     // Runs a statement and fails the test when it fails; returns the first column of the first row.
     QVariant exec(const QString& sql);
     QVariant exec(QSqlDatabase& db, const QString& sql);
+    // The rows of a query as "value|value|..." lines, null as empty; fails the test when the query fails.
+    QStringList rows(const QString& sql);
 
 private:
     QSqlDatabase openConnection(const QString& name);

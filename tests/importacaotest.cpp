@@ -5,8 +5,6 @@
 #include "librarysettings.h"
 
 #include <QFile>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 void ImportacaoTest::SetUp() {
     LibraryDatabaseTest::SetUp();
@@ -72,16 +70,7 @@ QString ImportacaoTest::arquivo(const QByteArray& conteudo, const QString& nome)
 }
 
 QStringList ImportacaoTest::linhas(const QString& sql) {
-    QSqlQuery query(db());
-    EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
-    QStringList rows;
-    while (query.next()) {
-        QStringList values;
-        for (int column = 0; column < query.record().count(); ++column)
-            values << (query.isNull(column) ? QString() : query.value(column).toString());
-        rows << values.join(u'|');
-    }
-    return rows;
+    return host().rows(sql);
 }
 
 QString ImportacaoTest::tabelas() {

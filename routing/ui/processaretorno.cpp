@@ -9,6 +9,7 @@
 #include "telaimportacaopathfind.h"
 #include "telaimportacaoroadnet.h"
 #include "telaimportacaovisilog.h"
+#include "telamonitoramento.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -39,9 +40,20 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
         return;
     }
     const std::optional<Roteirizador> roteirizador = roteirizadorDoLeiaute(layout);
-    // The trip monitoring platform brings its routes through the monitoring form.
-    if (roteirizador == Roteirizador::Ravex)
+    // The trip monitoring platform brings its routes through the monitoring form, which the operator reads
+    // and closes.
+    if (roteirizador == Roteirizador::Ravex) {
+        TF_IntegracaoMonitoramentoViagens monitoramento(this);
+        monitoramento.vCodigoEmpresa = empresa;
+        monitoramento.pnlRomaneio->hide();
+        monitoramento.pnlOperacoes->hide();
+        monitoramento.show();
+        monitoramento.btnProcessaRetornoClick();
+        monitoramento.hide();
+        showModal(monitoramento);
+        abreRetornos();
         return;
+    }
 
     std::unique_ptr<TF_ImportacaoRotas> importador;
     std::function<qint64()> importa;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+// Reading the monitoring platforms' replies. Replies are read with their members in the order they came,
+// since the first match of a walk depends on it.
+using JsonOrdenado = nlohmann::ordered_json;
+
+// The deepest nesting a reply may have; a deeper one is refused rather than walked.
+constexpr int profundidadeMaximaJson = 64;
+
+// The reply text as a JSON value; raises Error, in Portuguese, for text that is not JSON or nests deeper
+// than profundidadeMaximaJson.
+JsonOrdenado leJson(const QString& texto);
+
+// The first member called `nome` (trimmed, ignoring case) of a walk over the reply: the members of an
+// object in order, descending into object values and into the first element of array values (an empty
+// array, or one whose first element is not an object, ends the whole walk without a match). Members
+// holding an object or an array are walked, never matched themselves. The text goes through ASCII first
+// (any other character becomes "?"). None when the text is not a JSON object or nothing matches.
+std::optional<JsonOrdenado> campoJson(const QString& texto, const QString& nome);
+
+// campoJson's value as text: strings as they are, numbers and booleans as JSON writes them, null as empty.
+// Never raises: anything unreadable yields empty text.
+QString getCamposJsonString(const QString& texto, const QString& nome);
+
+// A scalar JSON value as text, as getCamposJsonString gives it.
+QString textoJson(const JsonOrdenado& valor);
+
+// An id the platform gave for a record: a non-blank string or an integer, as text; empty for anything
+// else (null, an empty string, an object...), which is no id.
+QString idPlataforma(const QString& texto, const QString& nome);
+
+// A member of an object by its name ignoring case, without walking into other members; null when the
+// object has none.
+const JsonOrdenado* membroJson(const JsonOrdenado& objeto, const QString& nome);

@@ -1,0 +1,231 @@
+#include "monitoramentotest.h"
+#include "operacoesmonitoramento.h"
+#include "trocamonitoramento.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// A route of the platform's reply: its vehicle first, with an id of its own, as the platform writes it.
+QByteArray rota(const char* id, const char* placa, const char* distancia) {
+    return QByteArray(R"({"veiculo":{"id":"v-)") + id + R"(","Placa":")" + placa + R"("},"id":")" + id +
+           R"(","distanciaAjustadaemMetros":)" + distancia + "}";
+}
+
+QByteArray lista(const QList<QByteArray>& elementos) {
+    return R"({"success":true,"data":[)" + elementos.join(',') + "]}";
+}
+
+QByteArray item(const char* id, const char* numero, const char* ordem) {
+    return QByteArray(R"({"id":")") + id + R"(","pedido":{"numero":)" + numero + R"(,"ordemCarregamento":)" +
+           ordem + "}}";
+}
+
+class RotasRavex : public MonitoramentoTest {
+protected:
+    void SetUp() override {
+        MonitoramentoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        jaAutenticado();
+    }
+    void rotas(const QByteArray& corpo) { plataforma().responde("GET", "/api/rotas", {.corpo = corpo}); }
+    void itens(const std::string& rota, RespostaPlataforma resposta) {
+        plataforma().responde("GET", "/api/rotas/" + rota + "/itens", std::move(resposta));
+    }
+    void importa() {
+        troca().executaOperacao(QStringLiteral("Processa Retorno"),
+                                [this] { OperacaoRoteirizadorRetorno(troca()); });
+    }
+    QStringList romaneios() {
+        return linhas(QStringLiteral(
+            "SELECT R.ID_INTEGRACAO_RAVEX, R.CODIGO_VEICULO, R.KM_FINAL, R.TIPO_TRANSPORTE, R.FRETE, "
+            "R.CODIGO_MODALIDADE_FRETE, R.EXPEDIDO, R.LIBERADO, R.VALOR_PEDAGIO, T.NOME_ARQUIVO, T.SITUACAO, "
+            "T.CODIGO_EMPRESA FROM ZORVA_VEN.ROMANEIO R JOIN ZORVA_VEN.RETORNO_ROTEIRIZADOR T ON "
+            "T.ID_RETORNO_ROTEIRIZADOR = R.ID_RETORNO_ROTEIRIZADOR ORDER BY R.SEQUENCIAL_ROMANEIO"));
+    }
+    // The orders on the imported manifests: "route|order|plate|loading order".
+    QStringList vinculados() {
+        return linhas(QStringLiteral(
+            "SELECT R.ID_INTEGRACAO_RAVEX, P.SEQUENCIAL_PEDIDO, RP.PLACA, RP.ORDEM_CARREGAMENTO FROM "
+            "ZORVA_VEN.PEDIDO P JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+            "JOIN ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO RP ON RP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND "
+            "RP.ID_RETORNO_ROTEIRIZADOR = R.ID_RETORNO_ROTEIRIZADOR ORDER BY 1, 2"));
+    }
+    QString ponteiroRotas() {
+        return valor(QStringLiteral("SELECT PONTEIRO_INTEGRACAO FROM ZORVA_MAT.INTEGRACAO_RECURSO "
+                                    "WHERE NOME_RECURSO = 'obterRotas'"));
+    }
+    QString contagem(const QString& tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela); }
+};
+
+} // namespace
+
+// Each route becomes a manifest of its vehicle with its return record, and its orders join it in loading
+// order; the route's own id is read, not its vehicle's; a hyphen and a blank in a plate are the same.
+TEST_P(RotasRavex, ImportsEveryRouteAsAManifest) {
+    rotas(lista({rota("R1", "ABC 1234", "\"12500\""), rota("R2", "DEF-5678", "8500")}));
+    itens("R1", {.corpo = lista({item("it-1", "101", "2"), item("it-2", "\"103\"", "null")})});
+    itens("R2", {.corpo = lista({item("it-3", "102", "1")})});
+    importa();
+    EXPECT_EQ(pedidos(),
+              (QStringList{"GET /api/rotas?pDataInicial=2026-12-01T08%3A00%3A00.000Z&pDataFinal=2026-12-02T08%3A00%3A00.000Z",
+                           "GET /api/rotas/R1/itens", "GET /api/rotas/R2/itens"}));
+    EXPECT_EQ(romaneios(), (QStringList{"R1|7|12.5|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1",
+                                        "R2|8|8.5|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1"}));
+    EXPECT_EQ(vinculados(), (QStringList{"R1|101|ABC 1234|2", "R1|103|ABC 1234|2", "R2|102|DEF-5678|1"}));
+    EXPECT_EQ(saida().de(CorLog::Sucesso),
+              (QStringList{"Roteirização id: R1 concluída...", "Roteirização id: R2 concluída..."}));
+    EXPECT_TRUE(saida().de(CorLog::Falha).isEmpty());
+    EXPECT_EQ(logIntegracao(),
+              (QStringList{"obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-1",
+                           "obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-1",
+                           "obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-3",
+                           "obterRotas|Rotas finalizada e Concluído INCLUSÃO|Integração Concluida|0|v-R1"}));
+    // The next import asks for the day after.
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("02/12/2026 08:00:00"));
+}
+
+// A window that reaches past now moves the pointer to now, not beyond; an empty reply still closes it.
+TEST_P(RotasRavex, AnEmptyReplyClosesTheWindowUpToNow) {
+    ponteiro(QStringLiteral("obterRotas"), QStringLiteral("15/12/2026 06:30:00"));
+    importa();
+    EXPECT_EQ(saida().de(CorLog::Destaque), QStringList{QStringLiteral("Nenhuma Roteirização Disponível...")});
+    EXPECT_EQ(logIntegracao(),
+              QStringList{QStringLiteral("obterRotas|Rotas finalizada e Concluído INCLUSÃO|Integração Concluida|0|")});
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("15/12/2026 10:00:00"));
+    EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.ROMANEIO")), QStringLiteral("1"));
+}
+
+// A route whose orders are all refused keeps its manifest; each refusal is shown and logged as a failure,
+// and the routes after it wait for the next import, which asks for the same window.
+TEST_P(RotasRavex, ARouteWithRefusedOrdersStopsTheImport) {
+    rotas(lista({rota("R1", "ABC-1234", "1000"), rota("R2", "DEF 5678", "1000")}));
+    itens("R1", {.corpo = lista({item("it-1", "150", "1"), item("it-2", "160", "2"), item("it-3", "201", "3"),
+                                 item("it-4", "99999", "4")})});
+    importa();
+    EXPECT_EQ(pedidos().size(), 2);
+    EXPECT_EQ(romaneios(), QStringList{"R1|7|1|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1"});
+    EXPECT_TRUE(vinculados().isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 160")),
+              QStringLiteral("900"));
+    EXPECT_EQ(saida().de(CorLog::Falha),
+              (QStringList{"Pedido cancelado", "Pedido já está vinculado a um romaneio",
+                           "Pedido não é da empresa corrente", "Pedido não é da empresa corrente"}));
+    EXPECT_EQ(logIntegracao(),
+              QStringList(4, QStringLiteral("obterItensRota|Atualização de Ítens Rotas Pendente INCLUSÃO|Integração "
+                                            "Pendente (Cliente)|1|it-1")));
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("01/12/2026 08:00:00"));
+}
+
+// An unknown plate is recorded as an inconsistency of the route and stops the import; the routes before it
+// stay imported, and the console logs the stop as a failure.
+TEST_P(RotasRavex, AnUnknownPlateStopsTheImport) {
+    rotas(lista({rota("R1", "ABC-1234", "1000"), rota("R2", "ZZZ-0000", "1000"), rota("R3", "DEF 5678", "1")}));
+    itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
+    importa();
+    EXPECT_EQ(pedidos().size(), 2);
+    EXPECT_EQ(vinculados(), QStringList{"R1|101|ABC-1234|1"});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, PLACA, "
+                                    "CASE WHEN SEQUENCIAL_ROMANEIO > 0 THEN 'novo' END FROM "
+                                    "ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS")),
+              QStringList{"0|Veículo não cadastrado.|1|ZZZ-0000|novo"});
+    EXPECT_EQ(saida().de(CorLog::Falha),
+              QStringList{"Atenção! Veículo não cadastrado, verifique no console de integração"});
+    EXPECT_EQ(logIntegracao().last().section(u'|', 1, 3),
+              QStringLiteral("Atualização de Rotas Pendente INCLUSÃO|Integração Pendente (Cliente)|1"));
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("01/12/2026 08:00:00"));
+}
+
+// The platform hands a route back until the window moves on: it joins the manifest made before, whose
+// orders count as imported.
+TEST_P(RotasRavex, ARouteImportedAgainKeepsItsManifest) {
+    rotas(lista({rota("R1", "ABC-1234", "1000")}));
+    itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
+    importa();
+    itens("R1", {.corpo = lista({item("it-1", "101", "1"), item("it-2", "103", "2")})});
+    importa();
+    EXPECT_EQ(romaneios(), QStringList{"R1|7|1|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1"});
+    EXPECT_EQ(vinculados(), (QStringList{"R1|101|ABC-1234|1", "R1|103|ABC-1234|2"}));
+    EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO")), QStringLiteral("2"));
+    EXPECT_TRUE(saida().de(CorLog::Falha).isEmpty());
+}
+
+// A failure while a route's orders are read leaves nothing of that route and nothing open: the routes
+// before it are committed, and the pointer stays.
+TEST_P(RotasRavex, AFailedRouteLeavesNothingBehind) {
+    const struct {
+        const char* nome;
+        RespostaPlataforma resposta;
+        const char* falha;
+    } casos[] = {
+        {"erro do servidor", {.status = 500, .corpo = "falhou"}, "Atenção! Falha na Atualização de Ítens Rotas - falhou"},
+        {"conexão derrubada", {.corpo = lista({item("it-9", "103", "1")}), .derrubaConexao = true}, nullptr},
+        {"número que não é número", {.corpo = lista({item("it-9", "\"10a\"", "1")})}, nullptr},
+        {"pedido que não é objeto", {.corpo = R"({"success":true,"data":[{"pedido":103}]})"}, nullptr},
+        {"data que não é lista", {.corpo = R"({"success":true,"data":{"pedido":{"numero":103}}})"}, nullptr},
+    };
+    QSqlDatabase outra = host().openSecondSession();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        executa(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO <> 160"));
+        executa(QStringLiteral("DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"));
+        executa(QStringLiteral("DELETE FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900"));
+        executa(QStringLiteral("DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR"));
+        saida().linhas.clear();
+        rotas(lista({rota("R1", "ABC-1234", "1000"), rota("R2", "DEF 5678", "1000")}));
+        itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
+        itens("R2", caso.resposta);
+        importa();
+        QSqlQuery consulta(outra);
+        ASSERT_TRUE(consulta.exec(QStringLiteral("SELECT ID_INTEGRACAO_RAVEX FROM ZORVA_VEN.ROMANEIO WHERE "
+                                                 "ID_INTEGRACAO_RAVEX IS NOT NULL")));
+        QStringList vistos;
+        while (consulta.next())
+            vistos << consulta.value(0).toString();
+        EXPECT_EQ(vistos, QStringList{QStringLiteral("R1")});
+        EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR")), QStringLiteral("1"));
+        EXPECT_EQ(vinculados(), QStringList{"R1|101|ABC-1234|1"});
+        const QStringList falhas = saida().de(CorLog::Falha);
+        ASSERT_EQ(falhas.size(), 1);
+        EXPECT_TRUE(falhas.first().startsWith(QStringLiteral("Atenção! Falha na Atualização de Ítens Rotas - ")))
+            << falhas.first().toStdString();
+        if (caso.falha)
+            EXPECT_EQ(falhas.first(), QString::fromUtf8(caso.falha) +
+                                          QStringLiteral(", verifique no console de integração"));
+        EXPECT_EQ(ponteiroRotas(), QStringLiteral("01/12/2026 08:00:00"));
+    }
+    // The connection is free: a new transaction starts on it.
+    EXPECT_TRUE(module().Database1.startTransaction());
+    module().Database1.rollback();
+}
+
+// A reply the import cannot read stops it before anything is written, with the reply shown.
+TEST_P(RotasRavex, AMalformedReplyImportsNothing) {
+    const char* respostas[] = {
+        R"({"success":true,"data":{}})",
+        R"({"success":true,"data":[1]})",
+        R"({"success":true,"data":[{"veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":1}]})",
+        R"({"success":true,"data":[{"id":"","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":1}]})",
+        R"({"success":true,"data":[{"id":{"x":1},"veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":1}]})",
+        R"({"success":true,"data":[{"id":"R1","distanciaAjustadaemMetros":1}]})",
+        R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":7},"distanciaAjustadaemMetros":1}]})",
+        R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":"12,5"}]})",
+        R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"}}]})",
+    };
+    for (const char* resposta : respostas) {
+        SCOPED_TRACE(resposta);
+        saida().linhas.clear();
+        rotas(resposta);
+        importa();
+        EXPECT_EQ(saida().de(CorLog::Falha),
+                  QStringList{QStringLiteral("Atenção! Falha na Atualização de Rotas - ") + QString::fromUtf8(resposta) +
+                              QStringLiteral(", verifique no console de integração")});
+        EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR")), QStringLiteral("0"));
+        EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.ROMANEIO")), QStringLiteral("1"));
+        EXPECT_EQ(ponteiroRotas(), QStringLiteral("01/12/2026 08:00:00"));
+    }
+    EXPECT_EQ(plataforma().requisicoes().size(), int(std::size(respostas)));
+}
+
+INSTANTIATE_FOR_BOTH_BACKENDS(RotasRavex);

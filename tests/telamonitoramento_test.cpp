@@ -1,0 +1,153 @@
+// The trip monitoring form as the integration screen drives it, against the fake platform.
+#include "monitoramentotest.h"
+#include "rowcachemodel.h"
+#include "scripteddialogs.h"
+#include "sessionservices.h"
+#include "telaintegracao.h"
+#include "telamonitoramento.h"
+#include "trocamonitoramento.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class TelaMonitoramento : public MonitoramentoTest {
+protected:
+    void SetUp() override {
+        MonitoramentoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_dialogos = std::make_unique<ScriptedDialogs>();
+    }
+    void TearDown() override {
+        m_dialogos.reset();
+        MonitoramentoTest::TearDown();
+    }
+    // The form as the integration screen prepares it for one operation.
+    std::unique_ptr<TF_IntegracaoMonitoramentoViagens> formulario() {
+        auto form = std::make_unique<TF_IntegracaoMonitoramentoViagens>();
+        form->vCodigoEmpresa = 1;
+        form->pnlRomaneio->hide();
+        form->pnlOperacoes->hide();
+        form->show();
+        form->troca().relogio = [this] { return m_agora; };
+        return form;
+    }
+    std::unique_ptr<ScriptedDialogs> m_dialogos;
+};
+
+} // namespace
+
+// The order hand-over: the log shows each step, each in its colour, and the form stays open to be read.
+TEST_P(TelaMonitoramento, TheOrderHandOverShowsItsProgress) {
+    auto form = formulario();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Integração Monitoramento de Viagens"));
+    EXPECT_EQ(form->grpProgresso->title(), QStringLiteral(" Progresso "));
+    form->vSequencialPedido = 101;
+    form->btnEnviaPedidosClick();
+    const QString log = form->memoRetorno->toPlainText();
+    EXPECT_TRUE(log.startsWith(QStringLiteral("Enviando Tipo de Cliente...\n\nTipo de Cliente enviado com sucesso..."
+                                              "\n\nEnviando Ponto de Referencia...")))
+        << log.toStdString();
+    EXPECT_TRUE(log.endsWith(QStringLiteral("Pedido integrado com sucesso...\n\n"))) << log.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO_INTEGRACAO FROM ZORVA_VEN.PEDIDO_INTEGRACAO")),
+              QStringLiteral("E"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->B_Sair->isEnabled());
+    EXPECT_TRUE(m_dialogos->messages().isEmpty());
+}
+
+// A reply's text is shown as it is, never read as markup.
+TEST_P(TelaMonitoramento, RepliesAreShownAsPlainText) {
+    plataforma().responde("POST", "/api/grupos-referencia",
+                          {.status = 400, .corpo = R"({"success":false,"message":"<b>nome</b> &amp; tipo"})"});
+    auto form = formulario();
+    form->vSequencialPedido = 101;
+    form->btnEnviaPedidosClick();
+    EXPECT_TRUE(form->memoRetorno->toPlainText().contains(
+        QStringLiteral(R"(Atenção! Falha no Envio do Grupo de Referência - {"success":false,"message":"<b>nome</b> )"
+                       R"(&amp; tipo"}, verifique no console de integração)")))
+        << form->memoRetorno->toPlainText().toStdString();
+    EXPECT_TRUE(form->memoRetorno->toPlainText().endsWith(QStringLiteral("Operação interrompida.\n\n")));
+}
+
+// While an operation waits for the platform, the form starts no other and does not close.
+TEST_P(TelaMonitoramento, AnOperationRunsAlone) {
+    plataforma().responde("POST", "/api/grupos-referencia",
+                          {.corpo = R"({"success":true,"data":"g-1"})", .demora = std::chrono::milliseconds(800)});
+    auto form = formulario();
+    form->vSequencialPedido = 101;
+    bool durante = false;
+    QTimer::singleShot(300, form.get(), [&] {
+        durante = form->emExecucao();
+        EXPECT_FALSE(form->B_Sair->isEnabled());
+        form->btnProcessaRetornoClick();
+        form->enviaCarga(QStringLiteral("8"));
+        form->close();
+        form->reject();
+    });
+    form->btnEnviaPedidosClick();
+    EXPECT_TRUE(durante);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->emExecucao());
+    EXPECT_TRUE(form->B_Sair->isEnabled());
+    for (const QString& pedido : pedidos())
+        EXPECT_FALSE(pedido.contains(QStringLiteral("rotas")) || pedido.contains(QStringLiteral("veiculos")))
+            << pedido.toStdString();
+    EXPECT_TRUE(form->memoRetorno->toPlainText().endsWith(QStringLiteral("Pedido integrado com sucesso...\n\n")));
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+}
+
+// The vehicle load sends one vehicle per call, by its equipment code.
+TEST_P(TelaMonitoramento, TheVehicleLoadSendsEachVehicleItIsGiven) {
+    auto form = formulario();
+    form->enviaCarga(QStringLiteral("8"));
+    form->enviaCarga(QStringLiteral("oito"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_INTEGRACAO_RAVEX FROM ZORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 8")),
+              QStringLiteral("id-3"));
+    const QString log = form->memoRetorno->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Veículo enviado com sucesso...")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("Código de equipamento inválido: \"oito\".\n\n"))) << log.toStdString();
+}
+
+// "Processar Retorno" of a company of the Ravex layout imports the routes through the form, shows it
+// to be read and lists the new return.
+TEST_P(TelaMonitoramento, ProcessarRetornoImportsTheRavexRoutes) {
+    executa(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4 WHERE CODIGO_EMPRESA = 1"));
+    executa(QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 1)")
+                .arg(UsuarioBanco()));
+    plataforma().responde(
+        "GET", "/api/rotas",
+        {.corpo = R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":5000}]})"});
+    plataforma().responde("GET", "/api/rotas/R1/itens",
+                          {.corpo = R"({"success":true,"data":[{"pedido":{"numero":101,"ordemCarregamento":1}}]})"});
+    module().SetEmpresa(1);
+    TF_IntegracaoPedidosRoteirizacao tela;
+    tela.FormCreate();
+    tela.show();
+    QStringList mostradas;
+    QString log;
+    tela.showModal = [&](QDialog& janela) {
+        mostradas << janela.objectName();
+        const auto* form = qobject_cast<TF_IntegracaoMonitoramentoViagens*>(&janela);
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->pnlRomaneio->isVisibleTo(form));
+        EXPECT_FALSE(form->pnlOperacoes->isVisibleTo(form));
+        log = form->memoRetorno->toPlainText();
+    };
+    m_dialogos->answer(Dialogs::Answer::Yes);
+    tela.B_ProcessarRetornoClick();
+    EXPECT_EQ(mostradas, QStringList{QStringLiteral("F_IntegracaoMonitoramentoViagens")});
+    EXPECT_TRUE(log.contains(QStringLiteral("Roteirização id: R1 concluída..."))) << log.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT R.ID_INTEGRACAO_RAVEX FROM ZORVA_VEN.PEDIDO P JOIN ZORVA_VEN.ROMANEIO R "
+                                   "ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO WHERE P.SEQUENCIAL_PEDIDO = 101")),
+              QStringLiteral("R1"));
+    EXPECT_EQ(tela.qryRetorno->rowCount(), 1);
+}
+
+INSTANTIATE_FOR_BOTH_BACKENDS(TelaMonitoramento);
