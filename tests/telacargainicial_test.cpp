@@ -279,43 +279,6 @@ TEST_P(CargaInicialScreen, CustomerLoadWritesThePeriodTheListWasLoadedWith) {
 }
 
 // Ravex: "Enviar" hands each marked vehicle to the trip monitoring, then reads the list again.
-TEST_P(CargaInicialScreen, RavexSendsTheMarkedVehiclesThroughTheMonitoring) {
-    auto tela = abreTela(4);
-    tela->pgPrincipal->setCurrentWidget(tela->tbCargaInicial);
-    QStringList erros;
-    setErrorHandler([&](const std::exception& erro) { erros << errorText(erro); });
-
-    // Nothing connected yet: the operator is told, nothing is lost.
-    tela->qryVeiculos->changeMarks({0}, RowCacheModel::MarkChange::Mark);
-    m_dialogs.answer(Dialogs::Answer::Yes);
-    tela->btnCargaVeiculos->click();
-    EXPECT_EQ(erros,
-              QStringList{QStringLiteral(
-                  "O envio de veículos ao monitoramento de viagem não está disponível nesta instalação.")});
-    EXPECT_EQ(marcados(*tela->qryVeiculos, "CODIGO"), QList<int>{7});
-
-    QStringList enviados;
-    tela->enviaVeiculoMonitoramento = [&](const QString& codigo) {
-        enviados << codigo;
-        host().exec(
-            QStringLiteral(
-                "UPDATE ZORVA_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = 'R-%1' WHERE CODIGO_EQUIPAMENTO = %1")
-                .arg(codigo));
-    };
-    tela->qryVeiculos->changeMarks({0}, RowCacheModel::MarkChange::Unmark);
-    tela->qryVeiculos->changeMarks({1, 2}, RowCacheModel::MarkChange::Mark);
-    m_dialogs.answer(Dialogs::Answer::Yes);
-    tela->btnCargaVeiculos->click();
-    setErrorHandler({});
-    EXPECT_EQ(erros.size(), 1);
-    EXPECT_EQ(enviados, (QStringList{QStringLiteral("8"), QStringLiteral("9")}));
-    EXPECT_TRUE(marcados(*tela->qryVeiculos, "CODIGO").isEmpty());
-    EXPECT_EQ(tela->qryVeiculos->value(1, QStringLiteral("ID_INTEGRACAO_RAVEX")).toString(),
-              QStringLiteral("R-8"));
-    EXPECT_FALSE(QFileInfo::exists(diretorio()));
-    EXPECT_FALSE(tela->pnlProgressBar->isVisible());
-}
-
 // A writer's failure is told by the writer alone; a list that cannot be read reaches the error dialog.
 TEST_P(CargaInicialScreen, ErrorsReachTheOperatorOnce) {
     // The export folder cannot be made: its parent is a regular file.

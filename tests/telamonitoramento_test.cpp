@@ -1,5 +1,6 @@
 // The trip monitoring form as the integration screen drives it, against the fake platform.
 #include "monitoramentotest.h"
+#include "progresspanel.h"
 #include "rowcachemodel.h"
 #include "scripteddialogs.h"
 #include "sessionservices.h"
@@ -9,11 +10,10 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
 
 class TelaMonitoramento : public MonitoramentoTest {
 protected:
@@ -39,8 +39,6 @@ protected:
     }
     std::unique_ptr<ScriptedDialogs> m_dialogos;
 };
-
-} // namespace
 
 // The order hand-over: the log shows each step, each in its colour, and the form stays open to be read.
 TEST_P(TelaMonitoramento, TheOrderHandOverShowsItsProgress) {
@@ -150,4 +148,107 @@ TEST_P(TelaMonitoramento, ProcessarRetornoImportsTheRavexRoutes) {
     EXPECT_EQ(tela.qryRetorno->rowCount(), 1);
 }
 
+// The integration screen of a Ravex company: company 1 lists orders 101 and 103 as pending today.
+class TelaIntegracaoRavex : public TelaMonitoramento {
+protected:
+    void SetUp() override {
+        TelaMonitoramento::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString hoje =
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
+        for (const QString& sql : {
+                 QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4, ROTEIRIZAR_PEDIDOS = "
+                                "'A', ROTEIRIZAR_PEDIDOS_FILTRO = 'E' WHERE CODIGO_EMPRESA = 1"),
+                 QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES "
+                                "('%1', 1)")
+                     .arg(UsuarioBanco()),
+                 QStringLiteral("INSERT INTO ZORVA_MAT.ESTADO (UF, NOME) VALUES ('MT', 'Mato Grosso')"),
+                 QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET UF = 'MT'"),
+                 QStringLiteral("INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES "
+                                "(1, 'Rep')"),
+                 QStringLiteral("INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) "
+                                "VALUES (1, 'Venda')"),
+                 QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET FECHADO = 1, CODIGO_REPRESENTANTE = 1, "
+                                "SEQUENCIAL_CATEGORIA_PEDIDO = 1, DATA_EMISSAO = '%1' "
+                                "WHERE SEQUENCIAL_PEDIDO IN (101, 103)")
+                     .arg(hoje),
+                 QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                                "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, EXPEDIDO) "
+                                "VALUES (1031, 103, 303, 1, 10, 'U', 0)"),
+             })
+            executa(sql);
+        module().SetEmpresa(1);
+        m_tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
+        m_tela->FormCreate();
+        m_tela->show();
+        // The form's log as the operator reads it, once per showing.
+        m_tela->showModal = [this](QDialog& janela) {
+            const auto* form = qobject_cast<TF_IntegracaoMonitoramentoViagens*>(&janela);
+            ASSERT_NE(form, nullptr);
+            EXPECT_FALSE(form->pnlRomaneio->isVisibleTo(form));
+            EXPECT_FALSE(form->pnlOperacoes->isVisibleTo(form));
+            m_logs << form->memoRetorno->toPlainText();
+        };
+    }
+    void TearDown() override {
+        m_tela.reset();
+        TelaMonitoramento::TearDown();
+    }
+
+    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> m_tela;
+    QStringList m_logs;
+};
+
+// "Enviar" hands the current pending order to the platform, whichever page shows, and the list is read
+// again: the order sent leaves it.
+TEST_P(TelaIntegracaoRavex, EnviarHandsTheCurrentPendingOrderOver) {
+    ASSERT_EQ(m_tela->B_Gerar->text(), QStringLiteral("Enviar"));
+    // No list yet: nothing to send.
+    m_tela->B_Gerar->click();
+    EXPECT_TRUE(m_logs.isEmpty());
+
+    m_tela->B_Localizar->click();
+    ASSERT_EQ(m_tela->Q_Pedidos->rowCount(), 2);
+    m_tela->Q_Pedidos->setCurrentRow(m_tela->Q_Pedidos->findKey(101));
+    m_tela->pgPedidos->setCurrentWidget(m_tela->tabPedidoEnviado);
+    m_tela->B_Gerar->click();
+    ASSERT_EQ(m_logs.size(), 1);
+    EXPECT_TRUE(m_logs[0].endsWith(QStringLiteral("Pedido integrado com sucesso...\n\n"))) << m_logs[0].toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO_INTEGRACAO")),
+              QStringLiteral("101"));
+    EXPECT_FALSE(m_tela->pnlProgressBar->isVisible());
+    EXPECT_TRUE(m_dialogos->messages().isEmpty());
+}
+
+// The vehicles' "Enviar" sends every marked vehicle through one form, shows its log once, and reads the
+// list again with the platform's ids and no marks.
+TEST_P(TelaIntegracaoRavex, VehicleEnviarSendsTheMarkedVehiclesThroughOneForm) {
+    m_tela->pgPrincipal->setCurrentWidget(m_tela->tbCargaInicial);
+    ASSERT_TRUE(m_tela->qryVeiculos->isOpen());
+    ASSERT_EQ(m_tela->btnCargaVeiculos->text(), QStringLiteral("Enviar"));
+    QList<int> marcadas;
+    for (int linha = 0; linha < m_tela->qryVeiculos->rowCount(); ++linha)
+        if (QStringList{QStringLiteral("7"), QStringLiteral("8")}.contains(
+                m_tela->qryVeiculos->value(linha, QStringLiteral("CODIGO")).toString()))
+            marcadas << linha;
+    ASSERT_EQ(marcadas.size(), 2);
+    m_tela->qryVeiculos->changeMarks(marcadas, RowCacheModel::MarkChange::Mark);
+    m_dialogos->answer(Dialogs::Answer::Yes);
+    m_tela->btnCargaVeiculos->click();
+    EXPECT_EQ(m_dialogos->texts(),
+              QStringList{QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?")});
+    ASSERT_EQ(m_logs.size(), 1);
+    EXPECT_EQ(m_logs[0].split(u'\n').count(QStringLiteral("Veículo enviado com sucesso...")), 2)
+        << m_logs[0].toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT CODIGO_EQUIPAMENTO FROM ZORVA_FRO.EQUIPAMENTO WHERE "
+                                    "ID_INTEGRACAO_RAVEX IS NOT NULL ORDER BY CODIGO_EQUIPAMENTO")),
+              (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+    for (int linha = 0; linha < m_tela->qryVeiculos->rowCount(); ++linha) {
+        EXPECT_FALSE(m_tela->qryVeiculos->isMarked(linha)) << linha;
+        EXPECT_FALSE(m_tela->qryVeiculos->value(linha, QStringLiteral("ID_INTEGRACAO_RAVEX")).isNull()) << linha;
+    }
+}
+
 INSTANTIATE_FOR_BOTH_BACKENDS(TelaMonitoramento);
+INSTANTIATE_FOR_BOTH_BACKENDS(TelaIntegracaoRavex);

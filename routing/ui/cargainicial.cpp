@@ -8,6 +8,7 @@
 #include "handlerguard.h"
 #include "progresspanel.h"
 #include "rowcachemodel.h"
+#include "telamonitoramento.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -226,8 +227,17 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick() {
     geraCargaProdutos(ambienteCargaInicial(), *qryProdutos);
 }
 
+// Ravex: every marked vehicle goes through one trip monitoring form, whose log the operator reads after
+// the last one; the form goes also when a vehicle's send fails.
 void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick() {
-    geraCargaVeiculos(ambienteCargaInicial(), *qryVeiculos, enviaVeiculoMonitoramento);
+    std::unique_ptr<TF_IntegracaoMonitoramentoViagens> monitoramento;
+    geraCargaVeiculos(ambienteCargaInicial(), *qryVeiculos, [&](const QString& codigoEquipamento) {
+        if (!monitoramento)
+            monitoramento = abreMonitoramento();
+        monitoramento->enviaCarga(codigoEquipamento);
+    });
+    if (monitoramento)
+        mostraLogMonitoramento(*monitoramento);
 }
 
 // The file holds the customers of the period the list was loaded with; a list never loaded is loaded first.

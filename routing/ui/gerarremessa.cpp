@@ -8,6 +8,7 @@
 #include "gridview.h"
 #include "progresspanel.h"
 #include "rowcachemodel.h"
+#include "telamonitoramento.h"
 
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -69,4 +70,15 @@ void TF_IntegracaoPedidosRoteirizacao::geraRemessaEnviados() {
         B_LocalizarClick();
 }
 
-void TF_IntegracaoPedidosRoteirizacao::enviaPedidoMonitoramento() {}
+// The current order of the pending list, whichever page shows, goes to the trip monitoring platform; the
+// operator reads the exchange's log before the lists are read again.
+void TF_IntegracaoPedidosRoteirizacao::enviaPedidoMonitoramento() {
+    const int linha = Q_Pedidos->isOpen() ? Q_Pedidos->currentRow() : -1;
+    if (linha < 0)
+        return;
+    const auto monitoramento = abreMonitoramento();
+    monitoramento->vSequencialPedido = Q_Pedidos->value(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
+    monitoramento->btnEnviaPedidosClick();
+    mostraLogMonitoramento(*monitoramento);
+    B_LocalizarClick();
+}

@@ -43,14 +43,9 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     // The trip monitoring platform brings its routes through the monitoring form, which the operator reads
     // and closes.
     if (roteirizador == Roteirizador::Ravex) {
-        TF_IntegracaoMonitoramentoViagens monitoramento(this);
-        monitoramento.vCodigoEmpresa = empresa;
-        monitoramento.pnlRomaneio->hide();
-        monitoramento.pnlOperacoes->hide();
-        monitoramento.show();
-        monitoramento.btnProcessaRetornoClick();
-        monitoramento.hide();
-        showModal(monitoramento);
+        const auto monitoramento = abreMonitoramento();
+        monitoramento->btnProcessaRetornoClick();
+        mostraLogMonitoramento(*monitoramento);
         abreRetornos();
         return;
     }

@@ -21,6 +21,7 @@ class QWidget;
 class RowCacheModel;
 class TProgressPanel;
 class TF_ConsultaClienteSefazMultiSelecao;
+class TF_IntegracaoMonitoramentoViagens;
 class TF_RoteirizadosDetalhes;
 
 // "Integração Roteirização": for one company and period, the orders waiting to be sent to the router,
@@ -111,9 +112,6 @@ public:
     void carregaClientesCargaInicial();
     // Marks (modo 1), unmarks (0) or inverts (2) the rows the grid shows, the progress panel following.
     void marcaRegistrosCargaInicial(GridView* grid, int modo);
-    // Sends one vehicle through the trip monitoring form. The Ravex "Enviar" of the vehicles calls it once
-    // for each marked vehicle, with that vehicle current in qryVeiculos.
-    std::function<void(const QString& codigoEquipamento)> enviaVeiculoMonitoramento;
     QWidget* tbProdutos;
     QWidget* tbVeiculos;
     QWidget* tbClientes;
@@ -155,6 +153,10 @@ private:
     QVariant parametro(const QString& coluna) const;
     // The remittance as this screen runs it: its company, layout, folder, dialogs and progress panel.
     AmbienteRemessa ambienteRemessa() const;
+    // The trip monitoring form for the chosen company, on screen, its manifest and operations panels
+    // hidden; then its log shown modally for the operator to read.
+    std::unique_ptr<TF_IntegracaoMonitoramentoViagens> abreMonitoramento();
+    void mostraLogMonitoramento(TF_IntegracaoMonitoramentoViagens& monitoramento);
 
     QList<QToolButton*> botoesMarcacao(GridView* grid, const QString& sufixo);
     // Shows the page's tabs that the company's layout uses.
