@@ -51,6 +51,10 @@ qint64 ImportacaoPathFind::importa(const QString& caminho, int codigoEmpresa, Le
             if (rota->polyline)
                 gravaPolyline(romaneio, *rota->polyline);
 
+            QList<qint64> pedidos;
+            for (const ParadaPathFind& parada : std::as_const(rota->paradas))
+                pedidos << parada.numeroPedido;
+            importacao.antecipaPedidos(pedidos);
             for (const ParadaPathFind& parada : std::as_const(rota->paradas)) {
                 if (monitoramento) {
                     if (idRoute.isEmpty())

@@ -176,23 +176,61 @@ void ImportacaoRotas::gravaRomaneio(qint64 romaneio, qint64 veiculo, const QStri
     romaneio.exec();
 }
 
+namespace {
+
+// The three things the checks of an order look at, for the orders of the company.
+const QString leituraSituacao =
+    QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO, R.SEQUENCIAL_ROMANEIO, P.SITUACAO FROM ZORVA_VEN.PEDIDO P "
+                   "LEFT JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+                   "WHERE P.CODIGO_EMPRESA = :EMPRESA AND P.SEQUENCIAL_PEDIDO ");
+
+} // namespace
+
 ImportacaoRotas::SituacaoPedido ImportacaoRotas::situacaoPedido(qint64 pedido) {
-    // One read serves the three checks: company, manifest (an existing one only) and situation.
-    SqlQuery& leitura = comando(
-        QStringLiteral("SELECT R.SEQUENCIAL_ROMANEIO, P.SITUACAO FROM ZORVA_VEN.PEDIDO P "
-                       "LEFT JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
-                       "WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO AND P.CODIGO_EMPRESA = :EMPRESA"));
+    if (const auto antecipada = m_antecipadas.constFind(pedido); antecipada != m_antecipadas.cend()) {
+        const SituacaoPedido situacao = *antecipada;
+        m_antecipadas.erase(antecipada);
+        return situacao;
+    }
+    SqlQuery& leitura = comando(leituraSituacao + QStringLiteral("= :PEDIDO"));
     leitura.bind(QStringLiteral("PEDIDO"), pedido);
     leitura.bind(QStringLiteral("EMPRESA"), m_codigoEmpresa);
     leitura.exec();
     SituacaoPedido situacao;
     if (leitura.next()) {
         situacao.daEmpresa = true;
-        situacao.romaneio = leitura.value(0).toLongLong();
-        situacao.situacao = leitura.value(1).toString();
+        situacao.romaneio = leitura.value(1).toLongLong();
+        situacao.situacao = leitura.value(2).toString();
     }
     leitura.finish();
     return situacao;
+}
+
+void ImportacaoRotas::antecipaPedidos(const QList<qint64>& pedidos) {
+    m_antecipadas.clear();
+    // A bounded number of values a statement, as the backends allow.
+    constexpr qsizetype porLeitura = 500;
+    for (qsizetype inicio = 0; inicio < pedidos.size(); inicio += porLeitura) {
+        const QList<qint64> parte = pedidos.mid(inicio, porLeitura);
+        QStringList marcadores;
+        for (qsizetype indice = 0; indice < parte.size(); ++indice)
+            marcadores << QStringLiteral(":P%1").arg(indice);
+        SqlQuery& leitura = comando(leituraSituacao + QStringLiteral("IN (%1)").arg(marcadores.join(u',')));
+        leitura.bind(QStringLiteral("EMPRESA"), m_codigoEmpresa);
+        for (qsizetype indice = 0; indice < parte.size(); ++indice) {
+            leitura.bind(QStringLiteral("P%1").arg(indice), parte.at(indice));
+            // Not found: not the company's.
+            m_antecipadas.insert(parte.at(indice), SituacaoPedido{});
+        }
+        leitura.exec();
+        while (leitura.next()) {
+            SituacaoPedido& situacao = m_antecipadas[leitura.value(0).toLongLong()];
+            situacao.daEmpresa = true;
+            situacao.romaneio = leitura.value(1).toLongLong();
+            situacao.situacao = leitura.value(2).toString();
+        }
+        leitura.finish();
+    }
 }
 
 bool ImportacaoRotas::pedidoAceito(const QString& placa, qint64 pedido) {

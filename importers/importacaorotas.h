@@ -69,6 +69,10 @@ public:
         bool cancelado() const { return situacao == QLatin1String("C") || situacao == QLatin1String("R"); }
     };
     SituacaoPedido situacaoPedido(qint64 pedido);
+    // Reads at once the situations of the orders a route is about to check, instead of one read per order.
+    // Each serves the first check of its order only: a later check of the same order (a stop repeated
+    // further on) reads what this import has written since.
+    void antecipaPedidos(const QList<qint64>& pedidos);
 
     // Runs the checks of an order, in their order, against the route's manifest; the first that fails
     // records its inconsistency and counts it. The PathFind and Roadnet imports also refuse an order of a
@@ -123,4 +127,5 @@ private:
     qint64 m_romaneio = 0;
     qint64 m_veiculo = 0;
     int m_falhas = 0;
+    QHash<qint64, SituacaoPedido> m_antecipadas;
 };

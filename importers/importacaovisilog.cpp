@@ -33,6 +33,10 @@ qint64 ImportacaoVisilog::processaRetorno(const QString& texto, int codigoEmpres
             // "Veículo não cadastrado." is on the list: the operator must see it, not a success.
             if (importacao.veiculoAtual() == 0)
                 importacao.contaFalha();
+            QList<qint64> pedidos;
+            for (const PedidoRotaVisilog& pedido : rota.pedidos)
+                pedidos << pedido.pedido;
+            importacao.antecipaPedidos(pedidos);
             int vinculadosDaRota = 0;
             for (const PedidoRotaVisilog& pedido : rota.pedidos) {
                 if (!importacao.pedidoAceito(rota.placa, pedido.pedido))
