@@ -64,6 +64,7 @@ qint64 ImportacaoArquivoRetorno::importa(Roteirizador roteirizador, const QStrin
                 // The stored file and the delivery sequence are part of the import: committed with it,
                 // so that no moment leaves an import without them.
                 importacao.armazenaArquivo(conteudoDoArquivo(arquivo));
+                importacao.gravaPedidosDaRota();
                 importacao.AjustaOrdemPedidos();
                 transacao.commit();
             }

@@ -13,18 +13,33 @@ qint64 ImportacaoRoadnet::processaRetorno(const QString& caminho, int codigoEmpr
 
     const auto leRotas = [](ImportacaoRotas& importacao, QIODevice& arquivo) -> std::optional<QString> {
         LeitorLinhasRetorno linhas(arquivo);
+        // The orders of one route are checked together once its last line is read, their situations read
+        // at once; its manifest starts at its first line, as the lines come.
+        QList<LinhaRoadnet> rota;
+        const auto importaPedidos = [&] {
+            QList<qint64> pedidos;
+            for (const LinhaRoadnet& linha : std::as_const(rota))
+                pedidos << linha.pedido;
+            importacao.antecipaPedidos(pedidos);
+            // A line may name another plate than its route's first line: its checks and row keep its own.
+            for (const LinhaRoadnet& linha : std::as_const(rota))
+                if (importacao.pedidoAceito(linha.placa, linha.pedido))
+                    importacao.vinculaPedido(linha.pedido, linha.placa, linha.ordemCarregamento,
+                                             {{QStringLiteral("ORDEM_CARREGAMENTO"), linha.ordemCarregamento}});
+            rota.clear();
+        };
         qint64 rotaAnterior = 0;
         while (const std::optional<QString> texto = linhas.proxima()) {
-            const LinhaRoadnet linha = leLinhaRoadnet(*texto, linhas.numero());
+            LinhaRoadnet linha = leLinhaRoadnet(*texto, linhas.numero());
             // Route 0 starts no manifest; the orders before any route fail for want of a vehicle.
-            if (linha.rota != rotaAnterior)
+            if (linha.rota != rotaAnterior) {
+                importaPedidos();
                 importacao.iniciaRomaneio(linha.placa, linha.distancia(), 0);
+            }
             rotaAnterior = linha.rota;
-            // A line may name another plate than its route's first line: its checks and row keep its own.
-            if (importacao.pedidoAceito(linha.placa, linha.pedido))
-                importacao.vinculaPedido(linha.pedido, linha.placa, linha.ordemCarregamento,
-                                         {{QStringLiteral("ORDEM_CARREGAMENTO"), linha.ordemCarregamento}});
+            rota.append(std::move(linha));
         }
+        importaPedidos();
         // A file without lines is no return: importing it would report nothing imported as a success.
         if (linhas.numero() == 0)
             throw Error(QStringLiteral("O arquivo de retorno está vazio."));

@@ -100,8 +100,10 @@ void ImportacaoRotas::retomaRomaneio(qint64 idRetorno, qint64 romaneio) {
 }
 
 void ImportacaoRotas::iniciaRomaneio(const QString& placa, double kmFinal, double valorPedagio) {
-    if (usaListaDaRota(m_roteirizador))
-        LimpaClausulaIn(ChaveClausulaIn::PedidosDaRota);
+    if (usaListaDaRota(m_roteirizador)) {
+        m_pedidosDaRota.clear();
+        m_listaDaRotaIniciada = true;
+    }
     const qint64 romaneio = ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO"));
     gravaRomaneio(romaneio, codigoVeiculo(placa, romaneio, m_codigoEmpresa), placa, kmFinal, valorPedagio);
     if (m_roteirizador == Roteirizador::PathFind)
@@ -317,6 +319,14 @@ void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const Q
                         .arg(m_romaneio));
 
     if (usaListaDaRota(m_roteirizador))
+        m_pedidosDaRota.append(pedido);
+}
+
+void ImportacaoRotas::gravaPedidosDaRota() {
+    if (!m_listaDaRotaIniciada)
+        return;
+    LimpaClausulaIn(ChaveClausulaIn::PedidosDaRota);
+    for (const qint64 pedido : std::as_const(m_pedidosDaRota))
         m_clausulaIn->insere(ChaveClausulaIn::PedidosDaRota, pedido);
 }
 

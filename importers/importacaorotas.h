@@ -84,6 +84,10 @@ public:
     // of the return-order row (CODIGO_ROTA_VISILOG).
     void vinculaPedido(qint64 pedido, const QString& placa, const QVariant& ordemCarregamento,
                        const QVariantMap& colunasPedido = {}, const QVariantMap& colunasRetornoPedido = {});
+    // The scratch list of the current route's orders (PathFind and Roadnet), as an import leaves it: each
+    // route starts it afresh, so only the last route's orders remain. It is kept in memory while the routes
+    // come and written once, before the import commits.
+    void gravaPedidosDaRota();
     // Takes back the manifest row of the route started last (a route none of whose orders was linked).
     void excluiRomaneioAtual();
 
@@ -128,4 +132,6 @@ private:
     qint64 m_veiculo = 0;
     int m_falhas = 0;
     QHash<qint64, SituacaoPedido> m_antecipadas;
+    QList<qint64> m_pedidosDaRota;
+    bool m_listaDaRotaIniciada = false;
 };

@@ -122,9 +122,12 @@ TEST_P(ImportaPathFind, ACleanReturnBecomesManifestsWithTheirOrdersInLoadingOrde
                            QStringLiteral("102|%1||2|%2|A|").arg(r1, usuario),
                            QStringLiteral("103|%1||1|%2|A|").arg(r2, usuario),
                            QStringLiteral("104|||||A|sem data")}));
-    // The manifests the sequence adjustment went over stay listed after the commit.
+    // The manifests the sequence adjustment went over stay listed after the commit, and the last route's
+    // orders too (each route starts that list afresh).
     EXPECT_EQ(linhas(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 2 ORDER BY 1")),
               (QStringList{r1, r2}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 3 ORDER BY 1")),
+              QStringList{QStringLiteral("103")});
 }
 
 TEST_P(ImportaPathFind, EachFailedCheckIsListedAndNothingOfTheImportRemains) {

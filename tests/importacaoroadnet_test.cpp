@@ -121,6 +121,9 @@ TEST_P(ImportaRoadnet, ARouteIsItsRunOfLinesWithTheSameRouteNumber) {
     // No toll posting, no manifest registered for the sequence adjustment.
     EXPECT_TRUE(linhas(QStringLiteral("SELECT * FROM ZORVA_FRO.LANCAMENTO_DESPESA")).isEmpty());
     EXPECT_TRUE(linhas(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 2")).isEmpty());
+    // The last route's orders stay in its scratch list.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 3")),
+              QStringList{QStringLiteral("104")});
     EXPECT_EQ(linhas(QStringLiteral("SELECT NOME_ARQUIVO, SITUACAO FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR")),
               QStringList{QStringLiteral("retorno.txt|F")});
 }
