@@ -24,23 +24,6 @@ namespace {
 constexpr int orders = 200000;
 constexpr int ticked = 5000;
 
-// Orders whose items all have a weight to count volumes by: the remittance of the others fails by design.
-QSet<qlonglong> pedidosComPeso(TDatabase& database, int company) {
-    SqlQuery query(database);
-    query.prepare(QStringLiteral(
-        "SELECT p.SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO p WHERE p.CODIGO_EMPRESA = :CODIGO_EMPRESA "
-        "AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.ITEM_PEDIDO i JOIN ZORVA_VEN.PRODUTO pr "
-        "ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO WHERE i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO "
-        "AND COALESCE(i.TIPO_UNIDADE_MEDIDA, ' ') <> 'U' "
-        "AND COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO, 0) = 0)"));
-    query.bind(QStringLiteral("CODIGO_EMPRESA"), company);
-    query.exec();
-    QSet<qlonglong> numeros;
-    while (query.next())
-        numeros.insert(query.value(0).toLongLong());
-    return numeros;
-}
-
 void bench(BenchBackend backend) {
     withLibraryOnBenchDatabase(backend, orders, [&](TDatabase& database) {
         const QDate today = QDate::currentDate();
@@ -53,7 +36,8 @@ void bench(BenchBackend backend) {
             lista.setParam(QStringLiteral("DATA_INICIAL"), QDateTime(today.addYears(-3), QTime(0, 0)));
             lista.setParam(QStringLiteral("DATA_FINAL"), QDateTime(today, QTime(0, 0)));
             lista.open();
-            const QSet<qlonglong> comPeso = pedidosComPeso(database, company);
+            const QList<qlonglong> listaComPeso = pedidosComPeso(database, company);
+            const QSet<qlonglong> comPeso(listaComPeso.cbegin(), listaComPeso.cend());
             QList<int> linhas;
             for (int linha = 0; linha < lista.rowCount() && linhas.size() < ticked; ++linha)
                 if (comPeso.contains(lista.value(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong()))

@@ -1,6 +1,7 @@
 // Time of the PathFind remittance (customer, product and order files) of 5,000 ticked orders of the demo
 // database, against the time of the bare queries that feed it (each opened and read whole), on SQLite and,
 // when ZORVA_TEST_PG names a cluster, on PostgreSQL. Target: the remittance within 1.5 times the queries.
+#include "benchdatabase.h"
 #include "datamodule.h"
 #include "demodata.h"
 #include "hostdb.h"
@@ -58,19 +59,8 @@ void mede(const char* backend, QSqlDatabase& db, int pedidos) {
     // by weight without any weight to divide by fails the item query (shipped in bulk, the demo has some).
     db.transaction();
     LimpaClausulaIn(1);
-    SqlQuery escolhidos(database);
-    escolhidos.prepare(QStringLiteral(
-        "SELECT p.SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO p WHERE p.CODIGO_EMPRESA = :CODIGO_EMPRESA "
-        "AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.ITEM_PEDIDO i JOIN ZORVA_VEN.PRODUTO pr "
-        "ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO WHERE i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO "
-        "AND COALESCE(i.TIPO_UNIDADE_MEDIDA, ' ') <> 'U' "
-        "AND COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO, 0) = 0) "
-        "ORDER BY p.SEQUENCIAL_PEDIDO"));
-    escolhidos.bind(QStringLiteral("CODIGO_EMPRESA"), empresaPathFind);
-    escolhidos.exec();
-    QList<qlonglong> numeros;
-    while (numeros.size() < pedidos && escolhidos.next())
-        numeros.append(escolhidos.value(0).toLongLong());
+    QList<qlonglong> numeros = pedidosComPeso(database, empresaPathFind);
+    numeros.resize(std::min<qsizetype>(numeros.size(), pedidos));
     for (qlonglong numero : numeros)
         InsereClausulaIn(1, numero);
     db.commit();

@@ -108,9 +108,6 @@ int preencheMarcados(const RowCacheModel& lista,
 // Every marked vehicle, with it current, to the trip monitoring; the list is read again on every path, so the
 // ids of the vehicles sent before a failure show as well.
 void enviaVeiculos(RowCacheModel& veiculos, const std::function<void(const QString&)>& enviaMonitoramento) {
-    if (!enviaMonitoramento)
-        throw Error(QStringLiteral(
-            "O envio de veículos ao monitoramento de viagem não está disponível nesta instalação."));
     try {
         for (int linha = 0; linha < veiculos.rowCount(); ++linha) {
             if (!veiculos.isMarked(linha))

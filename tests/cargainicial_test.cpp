@@ -419,14 +419,6 @@ TEST_P(CargaInicial, RavexSendsOnlyTheMarkedVehiclesOneByOneAndReadsTheListAgain
     EXPECT_FALSE(veiculos().isMarked(1));
     EXPECT_FALSE(veiculos().isMarked(2));
     EXPECT_EQ(m_progress.events.last(), QStringLiteral("hide"));
-
-    // Without the trip monitoring nothing is sent and the operator is told why.
-    marcaVeiculos({7});
-    m_dialogs.answer(Dialogs::Answer::Yes);
-    EXPECT_EQ(errorText([&] { geraCargaVeiculos(ambiente(4), veiculos(), {}); }),
-              QStringLiteral(
-                  "O envio de veículos ao monitoramento de viagem não está disponível nesta instalação."));
-    EXPECT_TRUE(veiculos().isMarked(0));
 }
 
 // One row per delivery place, each with the place's own address and coordinates (none when the place has
