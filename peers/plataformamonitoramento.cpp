@@ -25,6 +25,11 @@ void PlataformaMonitoramento::responde(const QByteArray& metodo, const std::stri
     m_regras.append({metodo, std::regex(caminho), std::move(resposta)});
 }
 
+void PlataformaMonitoramento::antesDeResponder(std::function<void(const RequisicaoRecebida&)> preparo) {
+    const std::lock_guard lock(m_mutex);
+    m_preparo = std::move(preparo);
+}
+
 QList<RequisicaoRecebida> PlataformaMonitoramento::requisicoes() const {
     const std::lock_guard lock(m_mutex);
     return m_requisicoes;
@@ -61,10 +66,19 @@ void PlataformaMonitoramento::atende(const httplib::Request& request, httplib::R
             continue;
         requisicao.cabecalhos.append({QByteArray::fromStdString(nome), QByteArray::fromStdString(valor)});
     }
-    RespostaPlataforma resposta;
+    std::function<void(const RequisicaoRecebida&)> preparo;
     {
         const std::lock_guard lock(m_mutex);
         m_requisicoes.append(requisicao);
+        preparo = m_preparo;
+    }
+    if (preparo) {
+        const std::lock_guard lock(m_mutexPreparo);
+        preparo(requisicao);
+    }
+    RespostaPlataforma resposta;
+    {
+        const std::lock_guard lock(m_mutex);
         bool achou = false;
         for (auto regra = m_regras.crbegin(); regra != m_regras.crend() && !achou; ++regra) {
             if ((regra->metodo.isEmpty() || regra->metodo == requisicao.metodo) &&

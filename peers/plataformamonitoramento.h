@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <utility>
@@ -50,6 +51,9 @@ public:
 
     // Answers requests of this method (empty for any) whose path fully matches the pattern.
     void responde(const QByteArray& metodo, const std::string& caminho, RespostaPlataforma resposta);
+    // Runs before each request is answered (a world that plans routes when they are asked for), on the
+    // server's thread, one request at a time; it may set answers with responde().
+    void antesDeResponder(std::function<void(const RequisicaoRecebida&)> preparo);
     QList<RequisicaoRecebida> requisicoes() const;
     void esqueceRequisicoes();
 
@@ -64,6 +68,8 @@ private:
     };
     mutable std::mutex m_mutex;
     QList<Regra> m_regras;
+    std::function<void(const RequisicaoRecebida&)> m_preparo;
+    std::mutex m_mutexPreparo;
     QList<RequisicaoRecebida> m_requisicoes;
     int m_ultimoId = 0;
     // Last, so that it stops serving before the rest goes.
