@@ -5,20 +5,10 @@
 #include <QHash>
 #include <QString>
 
-// A customer as a remittance's customer file describes it: where its orders go.
-struct ClienteLido {
-    QString nome;
-    QString endereco;
-    QString bairro;
-    QString cidade;
-    QString estado;
-    QString cep;
-    std::optional<double> latitude;
-    std::optional<double> longitude;
-};
-
-// By customer code, without padding. A file read later replaces what an earlier one said.
-using ClientesLidos = QHash<QString, ClienteLido>;
+// A customer as a remittance's customer file describes it, by its code without padding: its name and
+// address in the customer fields of an order (the others stay unset). A file read later replaces what an
+// earlier one said.
+using ClientesLidos = QHash<QString, PedidoRecebido>;
 
 // REMESSA_CLIENTE, fixed width: the PathFind file and its Roadnet variant (coordinates with a decimal comma).
 void leRemessaCliente(const QString& caminho, ClientesLidos& clientes);

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <stdexcept>
 
 namespace {
@@ -63,8 +64,8 @@ bool tem(const QJsonObject& corpo, std::initializer_list<const char*> nomes) {
 QList<PedidoRecebido> lePedidosPlataforma(const QList<RequisicaoRecebida>& requisicoes) {
     QList<PedidoRecebido> pedidos;
     QHash<QString, qsizetype> posicaoPedido;
-    // The platform's ids of the orders (latest send of each) and of the customers.
-    QHash<QString, QString> pedidoDoId;
+    // The ids the platform gave the orders, and each order's latest.
+    QSet<QString> idsPedidos;
     QHash<QString, QString> idAtual;
     ClientesLidos clientes;
     QHash<QString, QString> codigoCliente;
@@ -83,9 +84,8 @@ QList<PedidoRecebido> lePedidosPlataforma(const QList<RequisicaoRecebida>& requi
             // The customer goes by the platform's id until the end, when every reference point is known.
             pedido.cliente = texto(corpo, "pontoReferenciaId");
             if (const QString id = idDado(requisicao.resposta); !id.isEmpty()) {
-                pedidoDoId.insert(id, pedido.pedido);
+                idsPedidos.insert(id);
                 idAtual.insert(pedido.pedido, id);
-                unidades.remove(id);
             }
             if (const auto posicao = posicaoPedido.constFind(pedido.pedido);
                 posicao != posicaoPedido.cend()) {
@@ -97,7 +97,7 @@ QList<PedidoRecebido> lePedidosPlataforma(const QList<RequisicaoRecebida>& requi
         } else if (tem(corpo, {"quantidade", "produtoId"})) {
             // The item's address holds its order's id.
             for (const QString& parte : requisicao.caminho.split(u'/', Qt::SkipEmptyParts))
-                if (pedidoDoId.contains(parte)) {
+                if (idsPedidos.contains(parte)) {
                     unidades[parte] += numero(corpo, "quantidade", numeroRequisicao);
                     break;
                 }
@@ -105,9 +105,9 @@ QList<PedidoRecebido> lePedidosPlataforma(const QList<RequisicaoRecebida>& requi
             const QString id = idDado(requisicao.resposta);
             if (id.isEmpty())
                 continue;
-            ClienteLido cliente;
+            PedidoRecebido cliente;
             codigoCliente.insert(id, texto(corpo, "codigo"));
-            cliente.nome = texto(corpo, "nome");
+            cliente.nomeCliente = texto(corpo, "nome");
             cliente.endereco = texto(corpo, "endereco");
             cliente.bairro = texto(corpo, "bairro");
             cliente.cep = soDigitos(texto(corpo, "cep"));

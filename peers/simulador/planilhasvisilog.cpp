@@ -60,7 +60,7 @@ private:
     QHash<QString, int> m_colunas;
 };
 
-template <typename Registro> void enderecoVisilog(Registro& registro, const FolhaVisilog& folha, int linha) {
+void enderecoVisilog(PedidoRecebido& registro, const FolhaVisilog& folha, int linha) {
     // The address column already ends with the house number.
     registro.endereco = folha.texto(linha, "Endereco");
     registro.bairro = folha.texto(linha, "Bairro");
@@ -97,8 +97,8 @@ QList<PedidoRecebido> lePlanilhaPedidos(const QString& caminho) {
 void lePlanilhaClientes(const QString& caminho, ClientesLidos& clientes) {
     const FolhaVisilog folha(caminho, QStringLiteral("Clientes_xls"));
     for (int linha = 1; linha < folha.linhas(); ++linha) {
-        ClienteLido cliente;
-        cliente.nome = folha.texto(linha, "Nome");
+        PedidoRecebido cliente;
+        cliente.nomeCliente = folha.texto(linha, "Nome");
         enderecoVisilog(cliente, folha, linha);
         clientes.insert(folha.texto(linha, "CNPJ"), cliente);
     }
