@@ -59,7 +59,8 @@ void PlataformaMonitoramento::atende(const httplib::Request& request, httplib::R
                                   .caminho = QString::fromStdString(request.path),
                                   .alvo = QByteArray::fromStdString(request.target),
                                   .cabecalhos = {},
-                                  .corpo = QByteArray::fromStdString(request.body)};
+                                  .corpo = QByteArray::fromStdString(request.body),
+                                  .resposta = {}};
     for (const auto& [nome, valor] : request.headers) {
         // Added by the server itself, not sent by the client.
         if (nome == "REMOTE_ADDR" || nome == "REMOTE_PORT" || nome == "LOCAL_ADDR" || nome == "LOCAL_PORT")
@@ -89,15 +90,15 @@ void PlataformaMonitoramento::atende(const httplib::Request& request, httplib::R
         }
         if (!achou)
             resposta = respostaPadrao(requisicao);
+        m_requisicoes.last().resposta = resposta.corpo;
     }
     if (resposta.demora.count() > 0 && !m_server.pause(resposta.demora))
         return;
     response.status = resposta.status;
     if (resposta.derrubaConexao) {
         // A length the body never reaches: the provider gives up at once and the server closes.
-        response.set_content_provider(
-            size_t(resposta.corpo.size()) + 64, resposta.tipo.toStdString(),
-            [](size_t, size_t, httplib::DataSink&) { return false; });
+        response.set_content_provider(size_t(resposta.corpo.size()) + 64, resposta.tipo.toStdString(),
+                                      [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
     response.set_content(resposta.corpo.toStdString(), resposta.tipo.toStdString());

@@ -30,6 +30,8 @@ struct RequisicaoRecebida {
     QByteArray alvo;
     QList<std::pair<QByteArray, QByteArray>> cabecalhos;
     QByteArray corpo;
+    // The body the platform answered with (what a client learns the ids of its records from).
+    QByteArray resposta;
 
     // The value of a header (name in any case); empty when absent.
     QByteArray cabecalho(const QByteArray& nome) const;
@@ -39,7 +41,7 @@ struct RequisicaoRecebida {
 // method on every path: by the answers a test set for a method and a path pattern (the last one set that
 // matches wins), else by default: a login ("/oauth/token" gives "access_token", "/pathfind/login" and
 // "/trafegus/login" give "token") returns a new token, any other POST {"success":true,"data":"<new id>"},
-// anything else {"success":true,"data":[]}. Every request is recorded, in order.
+// anything else {"success":true,"data":[]}. Every request is recorded, in order, with the body answered.
 class PlataformaMonitoramento final {
 public:
     explicit PlataformaMonitoramento(std::string endereco = "127.0.0.1");
