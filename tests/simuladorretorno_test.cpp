@@ -8,6 +8,8 @@
 #include "testhelpers.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -151,8 +153,8 @@ protected:
              recebido("104", "Várzea Grande", "Centro", 900, -15.6458, -56.1325),
              recebido("105", "Várzea Grande", "Cristo Rei", 700, -15.6600, -56.1200),
              recebido("106", "Rondonópolis", "Centro", 500, -16.4673, -54.6372)},
-            {{.placa = QStringLiteral("ABC-1234"), .capacidadeKg = 3000},
-             {.placa = QStringLiteral("DEF5678"), .capacidadeKg = 1000}},
+            {{.placa = QStringLiteral("ABC-1234"), .capacidadeKg = 3000, .descricao = {}},
+             {.placa = QStringLiteral("DEF5678"), .capacidadeKg = 1000, .descricao = {}}},
             opcoes);
         QStringList placas;
         for (const RotaPlanejada& rota : plano.rotas)
