@@ -1,6 +1,7 @@
 #include "mundodemo.h"
 
 #include "leituraremessa.h"
+#include "pedidosplataforma.h"
 #include "registryanswer.h"
 #include "retornosimulado.h"
 
