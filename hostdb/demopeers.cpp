@@ -61,11 +61,17 @@ void pointDemoAtPeers(QSqlDatabase& db, const DemoPeers& peers) {
             QVariantList codes;
             while (companies.next())
                 codes.append(companies.value(0));
-            for (const QVariant& code : codes)
+            for (const QVariant& code : codes) {
+                // The text lists and sheets are written into a folder that must exist.
+                const QString folder =
+                    QDir(peers.exportRoot).filePath(QStringLiteral("empresa-%1").arg(code.toInt()));
+                if (!QDir().mkpath(folder))
+                    throw Failure(("não foi possível criar a pasta " + folder).toStdString());
                 run(db,
                     QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET CAMINHO_GRAVACAO_ARQUIVO_EXP = ? "
                                    "WHERE CODIGO_EMPRESA = ?"),
-                    {QDir(peers.exportRoot).filePath(QStringLiteral("empresa-%1").arg(code.toInt())), code});
+                    {folder, code});
+            }
         }
     } catch (...) {
         db.rollback();

@@ -11,7 +11,8 @@ struct DemoPeers {
     int relayPort = 0;
     // The monitoring platform, "http://127.0.0.1:port"; empty leaves the console rows as they are.
     QString platformUrl;
-    // Each company's remittance folder becomes <exportRoot>/empresa-<code>; empty leaves the folders.
+    // Each company's remittance folder becomes <exportRoot>/empresa-<code>, created when missing; empty
+    // leaves the folders.
     QString exportRoot;
 };
 

@@ -3,6 +3,7 @@
 // send, plan, "Processar Retorno", the routed list and its details, undo), saving a picture of each step
 // and a page that shows them. Exits with 1 when any step failed.
 #include "albumtour.h"
+#include "datamodule.h"
 #include "demodata.h"
 #include "demopeers.h"
 #include "frotademo.h"
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
         hostdb::pointDemoAtPeers(db, {.relayPort = mundo.relay().port(),
                                       .platformUrl = QString::fromStdString(mundo.plataforma().baseUrl()),
                                       .exportRoot = remessa});
-        qputenv("ZORVA_VISILOG_URL", mundo.visilog().baseUrl());
+        qputenv("ZORVA_VISILOG_URL", QByteArray::fromStdString(mundo.visilog().baseUrl()));
         qputenv("ZORVA_VISILOG_CONTA", QByteArray::number(MundoDemo::contaVisilogDemo));
         qputenv("ZORVA_VISILOG_LOCAL", MundoDemo::localVisilogDemo);
 
@@ -106,20 +107,29 @@ int main(int argc, char** argv) {
         library::DBSync(&db);
         {
             ScriptedDialogs dialogos;
-            library::abreTela(false);
-            TF_IntegracaoPedidosRoteirizacao* tela = F_IntegracaoPedidosRoteirizacao;
-            if (!tela)
-                throw std::runtime_error("a tela de integração não abriu");
-            tela->resize(1280, 800);
-            Percurso percurso(*tela, dialogos, mundo, retorno, [&album](QWidget& janela, const QString& legenda) {
-                album.acrescenta(janela.grab().toImage(), legenda);
-            });
             for (int empresa = 1; empresa <= 5; ++empresa) {
                 try {
+                    // The screen adapts to the layout of the company it opens with, as the ERP opens it.
+                    DataModule_Library->SetEmpresa(empresa);
+                    library::abreTela(false);
+                    TF_IntegracaoPedidosRoteirizacao* tela = F_IntegracaoPedidosRoteirizacao;
+                    if (!tela)
+                        throw std::runtime_error("a tela de integração não abriu");
+                    tela->setWindowState(Qt::WindowNoState);
+                    tela->resize(1280, 800);
+                    Percurso percurso(*tela, dialogos, mundo, retorno,
+                                      [&album](QWidget& janela, const QString& legenda) {
+                                          // Some controls follow what the first paint drew (the routed
+                                          // list's view button): the second picture shows them settled.
+                                          janela.grab();
+                                          album.acrescenta(janela.grab().toImage(), legenda);
+                                      });
                     percorre(empresa, percurso, album, contagem);
+                    tela->close();
                 } catch (const std::exception& erro) {
                     ++contagem.falhas;
-                    album.acrescentaFalha(QStringLiteral("Empresa %1: %2").arg(empresa).arg(QString::fromUtf8(erro.what())));
+                    album.acrescentaFalha(
+                        QStringLiteral("Empresa %1: %2").arg(empresa).arg(QString::fromUtf8(erro.what())));
                     std::fprintf(stderr, "tour: empresa %d: %s\n", empresa, erro.what());
                 }
             }

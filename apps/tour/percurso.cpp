@@ -14,6 +14,7 @@
 #include "weighedorders.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QSet>
 #include <QTabWidget>
@@ -45,7 +46,12 @@ Percurso::Percurso(TF_IntegracaoPedidosRoteirizacao& tela, ScriptedDialogs& dial
       m_registra(std::move(registra)) {
     setErrorHandler([this](const std::exception& erro) { m_erros << errorText(erro); });
     m_tela.showModal = [this](QDialog& janela) {
-        mostraEFecha(janela, m_registra, janela.windowTitle());
+        if (m_legendaModal.isEmpty()) {
+            janela.show();
+            janela.hide();
+            return;
+        }
+        mostraEFecha(janela, m_registra, m_legendaModal);
     };
     m_tela.preparaConsultaSefaz = [this](TF_ConsultaClienteSefazMultiSelecao& consulta) {
         consulta.showModal = [this](TF_ConsultaClienteSefazMultiSelecao& janela) {
@@ -75,7 +81,8 @@ QStringList Percurso::mensagens() const {
     return m_dialogos.texts();
 }
 
-void Percurso::comecaPasso() {
+void Percurso::comecaPasso(const QString& legendaModal) {
+    m_legendaModal = legendaModal;
     m_dialogos.clearMessages();
     m_erros.clear();
 }
@@ -149,11 +156,16 @@ QList<qlonglong> Percurso::marcaPendentes(int quantos) {
 QList<qlonglong> Percurso::envia(const QList<qlonglong>& marcados) {
     comecaPasso();
     if (layout() == 4) {
-        // "Enviar" hands the current order over; the list is searched again after each one.
-        for (qlonglong pedido : marcados) {
-            const int linha = m_tela.Q_Pedidos->findKey(pedido);
+        // "Enviar" hands the current order over; the list is searched again after each one. The log of
+        // the last one is pictured.
+        for (qsizetype i = 0; i < marcados.size(); ++i) {
+            const int linha = m_tela.Q_Pedidos->findKey(marcados[i]);
             if (linha < 0)
                 continue;
+            if (i + 1 == marcados.size())
+                m_legendaModal = QStringLiteral("Pedido %1 enviado à plataforma de monitoramento: o registro "
+                                                "da troca")
+                                     .arg(marcados[i]);
             m_tela.Q_Pedidos->setCurrentRow(linha);
             m_tela.B_Gerar->click();
         }
@@ -176,11 +188,15 @@ QList<qlonglong> Percurso::envia(const QList<qlonglong>& marcados) {
         throw FalhaPercurso(QStringLiteral("Nenhum dos pedidos marcados foi enviado."));
     m_tela.pgPedidos->setCurrentWidget(m_tela.tabPedidoEnviado);
     m_tela.B_Localizar->click();
-    m_registra(m_tela, QStringLiteral("%1 de %2 pedidos enviados (%3); os demais ficaram com a SEFAZ")
+    const QString destino = layout() == 4 ? QStringLiteral("à plataforma de monitoramento")
+                                          : QStringLiteral("nos arquivos de remessa");
+    const qsizetype retidos = marcados.size() - enviados.size();
+    m_registra(m_tela, QStringLiteral("Enviados: %1 pedidos %2%3")
                            .arg(enviados.size())
-                           .arg(marcados.size())
-                           .arg(layout() == 4 ? QStringLiteral("plataforma de monitoramento")
-                                              : QStringLiteral("arquivos de remessa")));
+                           .arg(destino,
+                                retidos == 0 ? QString()
+                                             : QStringLiteral("; %1 retidos pela SEFAZ, na lista de inconsistentes")
+                                                   .arg(retidos)));
     return enviados;
 }
 
@@ -197,7 +213,7 @@ PlanoRotas Percurso::planeja() {
 }
 
 qlonglong Percurso::processaRetorno() {
-    comecaPasso();
+    comecaPasso(QStringLiteral("As rotas da plataforma trazidas por \"Processar Retorno\""));
     const qlonglong antes = ultimoRetorno();
     m_tela.pgPedidos->setCurrentWidget(m_tela.tabRoteirizados);
     m_dialogos.answer(Dialogs::Answer::Yes);
@@ -210,14 +226,16 @@ qlonglong Percurso::processaRetorno() {
         throw FalhaPercurso(QStringLiteral("O retorno não foi importado: %1").arg(mensagens().join(u' ')));
     m_tela.B_Localizar->click();
     m_tela.qryRetorno->setCurrentRow(m_tela.qryRetorno->findKey(id));
-    m_registra(m_tela, QStringLiteral("Retorno %1 importado: %2 rotas na lista de roteirizados")
+    m_registra(m_tela, QStringLiteral("Retorno %1 importado (%2 rotas): a lista de roteirizados")
                            .arg(id)
                            .arg(m_plano.rotas.size()));
     return id;
 }
 
 void Percurso::mostraDetalhes(qlonglong idRetorno) {
-    comecaPasso();
+    comecaPasso(QStringLiteral("Detalhes do retorno %1: cada romaneio com seu veículo e seus pedidos na ordem de "
+                               "carregamento")
+                    .arg(idRetorno));
     const int linha = m_tela.qryRetorno->findKey(idRetorno);
     if (linha < 0)
         throw FalhaPercurso(QStringLiteral("O retorno %1 não está na lista de roteirizados.").arg(idRetorno));

@@ -52,7 +52,8 @@ public:
     const QStringList& erros() const { return m_erros; }
 
 private:
-    void comecaPasso();
+    // A modal window of the step is pictured with this line; none is pictured when it is empty.
+    void comecaPasso(const QString& legendaModal = {});
     // Throws when the step showed an error or a warning or an error reached the error dialog.
     void terminaPasso(const QString& passo);
     QString pastaRemessa() const;
@@ -66,4 +67,5 @@ private:
     QStringList m_erros;
     PlanoRotas m_plano;
     QString m_arquivoRetorno;
+    QString m_legendaModal;
 };
