@@ -4,7 +4,6 @@
 #include "listaspedidos.h"
 #include "lotearquivos.h"
 #include "monitoramentotest.h"
-#include "operacoesmonitoramento.h"
 #include "pedidosplataforma.h"
 #include "planilhaxls.h"
 #include "recordingprogress.h"
@@ -411,13 +410,7 @@ TEST_P(LeituraRemessa, VehiclesOfTheInitialLoad) {
 
 namespace {
 
-class PedidosPlataforma : public MonitoramentoTest {
-protected:
-    void enviaPedido(double pedido) {
-        troca().vSequencialPedido = pedido;
-        troca().executaOperacao(QStringLiteral("Envia Pedido"), [this] { OperacaoEnviaPedido(troca()); });
-    }
-};
+class PedidosPlataforma : public MonitoramentoTest {};
 
 } // namespace
 INSTANTIATE_FOR_BOTH_BACKENDS(PedidosPlataforma);
