@@ -269,6 +269,8 @@ TEST_P(LeituraRemessa, AnOrderSentAgainCountsOnceAsLastSent) {
             "33|10|Padaria Estrela|Rua Nova7|Centro|Campinas|SP|13010000|-22.905600|-47.060800|1.500|1.000|"
             "2.50"}));
     EXPECT_EQ(remessa.arquivos.size(), 4);
+    // A layout the library does not know is sent, and read, as PathFind.
+    EXPECT_EQ(descreve(leRemessa(0, pasta(3)).pedidos), descreve(remessa.pedidos));
 }
 
 // A malformed file is refused naming the file and the line, and nothing is archived.
