@@ -4,8 +4,8 @@
 #include "listaspedidos.h"
 #include "lotearquivos.h"
 #include "monitoramentotest.h"
-#include "operacoesmonitoramento.h"
 #include "pedidosplataforma.h"
+#include "planilhaxls.h"
 #include "recordingprogress.h"
 #include "remessaqueries.h"
 #include "remessaveiculo.h"
@@ -14,6 +14,7 @@
 #include "sessionservices.h"
 #include "trocamonitoramento.h"
 #include "veiculosremessa.h"
+#include "workbook.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,6 +269,8 @@ TEST_P(LeituraRemessa, AnOrderSentAgainCountsOnceAsLastSent) {
             "33|10|Padaria Estrela|Rua Nova7|Centro|Campinas|SP|13010000|-22.905600|-47.060800|1.500|1.000|"
             "2.50"}));
     EXPECT_EQ(remessa.arquivos.size(), 4);
+    // A layout the library does not know is sent, and read, as PathFind.
+    EXPECT_EQ(descreve(leRemessa(0, pasta(3)).pedidos), descreve(remessa.pedidos));
 }
 
 // A malformed file is refused naming the file and the line, and nothing is archived.
@@ -304,7 +307,7 @@ TEST_P(LeituraRemessa, AMalformedFileIsRefusedAndNothingIsArchived) {
         {"too few fields", 5, "Pedido-*.txt", [&](QByteArray& b) { troca(b, "51;10;1;Rep; Sul;", "51;10;"); },
          "linha 1: a linha tem 5 campos, o leiaute pede 7."},
         {"list weight off its pattern", 1, "PED*.txt",
-         [&](QByteArray& b) { troca(b, "000000003,000000", "00000003,00000"); },
+         [&](QByteArray& b) { troca(b, "000000003,000000", "0000000003000000"); },
          "linha 1: peso e volume não seguem o padrão \"000000000.000000\"."},
         {"customer list cut", 1, "CLI*.txt", [](QByteArray& b) { b.chop(2); },
          "linha 2: linha incompleta, sem o fim de linha."},
@@ -409,13 +412,7 @@ TEST_P(LeituraRemessa, VehiclesOfTheInitialLoad) {
 
 namespace {
 
-class PedidosPlataforma : public MonitoramentoTest {
-protected:
-    void enviaPedido(double pedido) {
-        troca().vSequencialPedido = pedido;
-        troca().executaOperacao(QStringLiteral("Envia Pedido"), [this] { OperacaoEnviaPedido(troca()); });
-    }
-};
+class PedidosPlataforma : public MonitoramentoTest {};
 
 } // namespace
 INSTANTIATE_FOR_BOTH_BACKENDS(PedidosPlataforma);
@@ -466,4 +463,40 @@ TEST(PedidosPlataformaCorpos, AnOrderBodyWithoutANumberIsRefused) {
     errada.append(post("/api/pedidos", R"({"numero":"8","pesoBruto":"1,5","pontoReferenciaId":"p"})", "{}"));
     EXPECT_EQ(erroDe([&] { lePedidosPlataforma(errada); }),
               QStringLiteral("Requisição 4 à plataforma: \"pesoBruto\" não é um número: \"1,5\"."));
+}
+
+// The sheet reader reads what the library's .xls writer writes, also past one record: texts that go on in
+// the string table's next records, thousands of rows, every kind of number.
+TEST(PlanilhaXlsLida, ReadsBackWhatTheWriterWrote) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString longo = QStringLiteral("Ação ").repeated(2000);
+    const std::unique_ptr<Workbook> livro = newXlsWorkbook();
+    livro->setSheetName(QStringLiteral("Pedidos_xls"));
+    livro->writeText(0, 0, QStringLiteral("Documento"));
+    livro->writeText(0, 3, longo);
+    for (int linha = 1; linha <= 3000; ++linha) {
+        livro->writeText(linha, 0, QStringLiteral("Pedido nº %1").arg(linha));
+        livro->writeNumber(linha, 1, linha * 1.25);
+    }
+    livro->writeNumber(3001, 2, -0.1);
+    livro->writeDate(3001, 4, QDateTime(QDate(2026, 12, 15), QTime(0, 0)), QStringLiteral("dd/mm/yyyy"));
+    const QString caminho = pasta.filePath(QStringLiteral("PED.xls"));
+    livro->save(caminho);
+
+    const PlanilhaXls lida = PlanilhaXls::le(caminho);
+    EXPECT_EQ(lida.nome(), QStringLiteral("Pedidos_xls"));
+    EXPECT_EQ(lida.linhas(), 3002);
+    EXPECT_EQ(lida.celula(0, 3).toString(), longo);
+    EXPECT_EQ(lida.celula(2999, 0).toString(), QStringLiteral("Pedido nº 2999"));
+    EXPECT_EQ(lida.celula(2999, 1).toDouble(), 2999 * 1.25);
+    EXPECT_EQ(lida.celula(3001, 2).toDouble(), -0.1);
+    EXPECT_EQ(lida.celula(3001, 4).toDouble(), 46371.0);
+    EXPECT_FALSE(lida.celula(3001, 0).isValid());
+
+    QFile cortado(caminho);
+    ASSERT_TRUE(cortado.resize(cortado.size() / 2));
+    EXPECT_TRUE(erroDe([&] {
+                    PlanilhaXls::le(caminho);
+                }).startsWith(QStringLiteral("Arquivo \"%1\": ").arg(caminho)));
 }

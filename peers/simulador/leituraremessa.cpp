@@ -30,15 +30,16 @@ LeiauteArquivos leiaute(int layout) {
     case 2:
         return {QStringLiteral("PED*.xls"), QStringLiteral("CLI*.xls"), lePlanilhaPedidos,
                 lePlanilhaClientes};
-    case 3:
-        return {QStringLiteral("REMESSA_PEDIDO-*.txt"), QStringLiteral("REMESSA_CLIENTE-*.txt"),
-                leRemessaPedido, leRemessaCliente};
     case 5:
         return {QStringLiteral("Pedido-*.txt"), QStringLiteral("REMESSA_CLIENTE-*.txt"), lePedidoRoadnet,
                 leRemessaCliente};
-    default:
+    case 4:
         throw std::runtime_error(
             QStringLiteral("O leiaute %1 não grava arquivos de remessa.").arg(layout).toStdString());
+    default:
+        // Any other layout is sent as PathFind.
+        return {QStringLiteral("REMESSA_PEDIDO-*.txt"), QStringLiteral("REMESSA_CLIENTE-*.txt"),
+                leRemessaPedido, leRemessaCliente};
     }
 }
 
