@@ -9,6 +9,7 @@
 #include "librarydatabase.h"
 #include "mundodemo.h"
 #include "percurso.h"
+#include "rowcachemodel.h"
 #include "scripteddialogs.h"
 #include "telaintegracao.h"
 
@@ -138,8 +139,26 @@ protected:
 void VoltaCompleta::percorre(const Volta& volta) {
     Percurso& percurso = abre(volta.empresa);
     const QList<qlonglong> marcados = percurso.marcaPendentes(volta.empresa == 4 ? 5 : 25);
+    QSet<qlonglong> consultados;
+    for (qlonglong pedido : marcados) {
+        const int linha = m_tela->Q_Pedidos->findKey(pedido);
+        if (m_tela->Q_Pedidos->value(linha, QStringLiteral("CONSULTA_SEFAZ")).toInt() > 0)
+            consultados.insert(pedido);
+    }
     const QList<qlonglong> enviados = percurso.envia(marcados);
     ASSERT_FALSE(enviados.isEmpty());
+    // The registry holds back exactly the orders it was asked about whose customer it finds to be a blocked
+    // company ("Enviar" of the monitoring layout checks nobody).
+    for (qlonglong pedido : marcados) {
+        const QStringList cliente = host().rows(
+            QStringLiteral("SELECT c.TIPO_PESSOA, c.CGC FROM ZORVA_VEN.PEDIDO p JOIN ZORVA_FIN.CLIENTE c "
+                           "ON c.CODIGO_CLIENTE = p.CODIGO_CLIENTE WHERE p.SEQUENCIAL_PEDIDO = %1")
+                .arg(pedido));
+        ASSERT_EQ(cliente.size(), 1);
+        const bool bloqueado = volta.empresa != 4 && consultados.contains(pedido) && cliente[0].startsWith(QLatin1String("J|")) &&
+                               MundoDemo::cnpjBloqueado(cliente[0].section(u'|', 1));
+        EXPECT_EQ(enviados.contains(pedido), !bloqueado) << pedido << " " << cliente[0].toStdString();
+    }
     const QMap<QString, QStringList> antes = tabelas();
 
     const PlanoRotas plano = percurso.planeja();
