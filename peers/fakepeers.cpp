@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Serviços externos de demonstração."));
     parser.addHelpOption();
-    const QCommandLineOption sqlite(QStringLiteral("sqlite"), QStringLiteral("Banco de demonstração (frota)."),
-                                    QStringLiteral("pasta"));
+    const QCommandLineOption sqlite(
+        QStringLiteral("sqlite"), QStringLiteral("Banco de demonstração (frota)."), QStringLiteral("pasta"));
     const QCommandLineOption visilog(QStringLiteral("visilog"),
                                      QStringLiteral("Pasta de remessa lida pelo roteirizador Visilog."),
                                      QStringLiteral("pasta"));

@@ -3,35 +3,12 @@
 #include "errors.h"
 #include "formatanumero.h"
 #include "librarysettings.h"
+#include "testhelpers.h"
 #include "utilitariostexto.h"
 
 #include "qtprinters.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvironmentValue final {
-public:
-    EnvironmentValue(const char* name, const QByteArray& value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~EnvironmentValue() {
-        if (m_wasSet)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_wasSet;
-    QByteArray m_old;
-};
-
-} // namespace
 
 TEST(RemoveAcentos, ReplacesTheListedLettersAndDeletesTheSpecialCharactersWhenAsked) {
     struct Case {

@@ -12,6 +12,7 @@
 #include "rowcachemodel.h"
 #include "scripteddialogs.h"
 #include "telaintegracao.h"
+#include "testhelpers.h"
 
 #include <QMap>
 #include <QSet>
@@ -29,26 +30,6 @@ const char* const tabelasDaImportacao[] = {
     "ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS",
     "ZORVA_FRO.LANCAMENTO_DESPESA",
     "ZORVA_FRO.ITEM_LANCAMENTO_DESPESA",
-};
-
-// Restores an environment variable when the test ends.
-class Ambiente final {
-public:
-    Ambiente(const char* nome, const QByteArray& valor) : m_nome(nome), m_anterior(qgetenv(nome)) {
-        m_existia = qEnvironmentVariableIsSet(nome);
-        qputenv(nome, valor);
-    }
-    ~Ambiente() {
-        if (m_existia)
-            qputenv(m_nome, m_anterior);
-        else
-            qunsetenv(m_nome);
-    }
-
-private:
-    const char* m_nome;
-    QByteArray m_anterior;
-    bool m_existia = false;
 };
 
 struct Volta {
@@ -74,14 +55,16 @@ protected:
         opcoes.pastaVisilog = m_pasta.filePath(QStringLiteral("remessa/empresa-2"));
         m_mundo = std::make_unique<MundoDemo>(std::move(opcoes));
         m_mundo->start();
-        hostdb::pointDemoAtPeers(db(), {.relayPort = m_mundo->relay().port(),
-                                        .platformUrl = QString::fromStdString(m_mundo->plataforma().baseUrl()),
-                                        .exportRoot = m_pasta.filePath(QStringLiteral("remessa"))});
-        m_ambiente.emplace_back(std::make_unique<Ambiente>(
+        hostdb::pointDemoAtPeers(db(),
+                                 {.relayPort = m_mundo->relay().port(),
+                                  .platformUrl = QString::fromStdString(m_mundo->plataforma().baseUrl()),
+                                  .exportRoot = m_pasta.filePath(QStringLiteral("remessa"))});
+        m_ambiente.emplace_back(std::make_unique<EnvironmentValue>(
             "ZORVA_VISILOG_URL", QByteArray::fromStdString(m_mundo->visilog().baseUrl())));
+        m_ambiente.emplace_back(std::make_unique<EnvironmentValue>(
+            "ZORVA_VISILOG_CONTA", QByteArray::number(MundoDemo::contaVisilogDemo)));
         m_ambiente.emplace_back(
-            std::make_unique<Ambiente>("ZORVA_VISILOG_CONTA", QByteArray::number(MundoDemo::contaVisilogDemo)));
-        m_ambiente.emplace_back(std::make_unique<Ambiente>("ZORVA_VISILOG_LOCAL", MundoDemo::localVisilogDemo));
+            std::make_unique<EnvironmentValue>("ZORVA_VISILOG_LOCAL", MundoDemo::localVisilogDemo));
     }
 
     void TearDown() override {
@@ -108,20 +91,22 @@ protected:
     QMap<QString, QStringList> tabelas() {
         QMap<QString, QStringList> conteudo;
         for (const char* tabela : tabelasDaImportacao)
-            conteudo.insert(QString::fromLatin1(tabela),
-                            host().rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(tabela))));
+            conteudo.insert(
+                QString::fromLatin1(tabela),
+                host().rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(tabela))));
         return conteudo;
     }
 
     // "manifest|plate|loading order of the return's link|loading order on the order" of an order.
     QString destino(qlonglong pedido) {
         const QStringList linhas = host().rows(
-            QStringLiteral("SELECT p.SEQUENCIAL_ROMANEIO, e.NUMERO_PLACA, "
-                           "(SELECT MAX(rp.ORDEM_CARREGAMENTO) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO rp "
-                           "WHERE rp.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO), p.ORDEM_CARREGAMENTO "
-                           "FROM ZORVA_VEN.PEDIDO p LEFT JOIN ZORVA_VEN.ROMANEIO r "
-                           "ON r.SEQUENCIAL_ROMANEIO = p.SEQUENCIAL_ROMANEIO LEFT JOIN ZORVA_FRO.EQUIPAMENTO e "
-                           "ON e.CODIGO_EQUIPAMENTO = r.CODIGO_VEICULO WHERE p.SEQUENCIAL_PEDIDO = %1")
+            QStringLiteral(
+                "SELECT p.SEQUENCIAL_ROMANEIO, e.NUMERO_PLACA, "
+                "(SELECT MAX(rp.ORDEM_CARREGAMENTO) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO rp "
+                "WHERE rp.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO), p.ORDEM_CARREGAMENTO "
+                "FROM ZORVA_VEN.PEDIDO p LEFT JOIN ZORVA_VEN.ROMANEIO r "
+                "ON r.SEQUENCIAL_ROMANEIO = p.SEQUENCIAL_ROMANEIO LEFT JOIN ZORVA_FRO.EQUIPAMENTO e "
+                "ON e.CODIGO_EQUIPAMENTO = r.CODIGO_VEICULO WHERE p.SEQUENCIAL_PEDIDO = %1")
                 .arg(pedido));
         return linhas.value(0);
     }
@@ -131,7 +116,7 @@ protected:
     QTemporaryDir m_pasta;
     ScriptedDialogs m_dialogos;
     std::unique_ptr<MundoDemo> m_mundo;
-    std::vector<std::unique_ptr<Ambiente>> m_ambiente;
+    std::vector<std::unique_ptr<EnvironmentValue>> m_ambiente;
     std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> m_tela;
     std::unique_ptr<Percurso> m_percurso;
 };
@@ -155,7 +140,8 @@ void VoltaCompleta::percorre(const Volta& volta) {
                            "ON c.CODIGO_CLIENTE = p.CODIGO_CLIENTE WHERE p.SEQUENCIAL_PEDIDO = %1")
                 .arg(pedido));
         ASSERT_EQ(cliente.size(), 1);
-        const bool bloqueado = volta.empresa != 4 && consultados.contains(pedido) && cliente[0].startsWith(QLatin1String("J|")) &&
+        const bool bloqueado = volta.empresa != 4 && consultados.contains(pedido) &&
+                               cliente[0].startsWith(QLatin1String("J|")) &&
                                MundoDemo::cnpjBloqueado(cliente[0].section(u'|', 1));
         EXPECT_EQ(enviados.contains(pedido), !bloqueado) << pedido << " " << cliente[0].toStdString();
     }
@@ -198,9 +184,10 @@ void VoltaCompleta::percorre(const Volta& volta) {
         if (volta.gravaOrdem)
             EXPECT_EQ(partes[3], QString::number(parada->ordemCarregamento)) << pedido;
     }
-    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO "
-                                         "WHERE ID_RETORNO_ROTEIRIZADOR = %1")
-                              .arg(retorno))
+    EXPECT_EQ(host()
+                  .exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO "
+                                       "WHERE ID_RETORNO_ROTEIRIZADOR = %1")
+                            .arg(retorno))
                   .toInt(),
               enviados.size());
 

@@ -20,16 +20,17 @@ QString tabelaDoPlano(const PlanoRotas& plano) {
         for (const ParadaPlanejada& parada : rota.paradas)
             ordem << QStringLiteral("%1:%2").arg(parada.ordemCarregamento).arg(parada.pedido.pedido);
         const QString cidade = rota.paradas.isEmpty() ? QString() : rota.paradas.first().pedido.cidade;
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</td>"
-                               "<td>%8</td><td>%9</td><td>%10</td></tr>")
-                    .arg(rota.codigo.toHtmlEscaped(), rota.veiculo.placa.toHtmlEscaped(),
-                         rota.veiculo.descricao.toHtmlEscaped())
-                    .arg(rota.paradas.size())
-                    .arg(rota.pesoKg, 0, 'f', 1)
-                    .arg(rota.veiculo.capacidadeKg, 0, 'f', 0)
-                    .arg(rota.distanciaKm, 0, 'f', 1)
-                    .arg(rota.pedagio, 0, 'f', 2)
-                    .arg(cidade.toHtmlEscaped(), ordem.join(QStringLiteral(" ")).toHtmlEscaped());
+        html +=
+            QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</td>"
+                           "<td>%8</td><td>%9</td><td>%10</td></tr>")
+                .arg(rota.codigo.toHtmlEscaped(), rota.veiculo.placa.toHtmlEscaped(),
+                     rota.veiculo.descricao.toHtmlEscaped())
+                .arg(rota.paradas.size())
+                .arg(rota.pesoKg, 0, 'f', 1)
+                .arg(rota.veiculo.capacidadeKg, 0, 'f', 0)
+                .arg(rota.distanciaKm, 0, 'f', 1)
+                .arg(rota.pedagio, 0, 'f', 2)
+                .arg(cidade.toHtmlEscaped(), ordem.join(QStringLiteral(" ")).toHtmlEscaped());
     }
     html += QStringLiteral("</table>");
     if (!plano.naoAtendidos.isEmpty())
@@ -68,24 +69,27 @@ void AlbumTour::acrescentaPlano(const PlanoRotas& plano, const QString& legenda)
 }
 
 void AlbumTour::acrescentaFalha(const QString& legenda) {
-    acrescenta(desenha(QStringLiteral("<h3 style='color:#b00'>Falha</h3><p>%1</p>").arg(legenda.toHtmlEscaped())),
-               legenda, true);
+    acrescenta(
+        desenha(QStringLiteral("<h3 style='color:#b00'>Falha</h3><p>%1</p>").arg(legenda.toHtmlEscaped())),
+        legenda, true);
 }
 
 QString AlbumTour::escrevePagina(const QString& resumo) const {
-    QString html = QStringLiteral(
-                       "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
-                       "<title>Integração Roteirização: tour</title><style>body{font-family:sans-serif;"
-                       "margin:2em}figure{margin:0 0 2.5em}img{max-width:100%;border:1px solid #999}"
-                       ".falha{color:#b00;font-weight:bold}</style></head><body>\n"
-                       "<h1>Integração Roteirização: do pedido marcado ao romaneio e de volta</h1>\n<p>%1</p>\n")
-                       .arg(resumo.toHtmlEscaped());
+    QString html =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
+            "<title>Integração Roteirização: tour</title><style>body{font-family:sans-serif;"
+            "margin:2em}figure{margin:0 0 2.5em}img{max-width:100%;border:1px solid #999}"
+            ".falha{color:#b00;font-weight:bold}</style></head><body>\n"
+            "<h1>Integração Roteirização: do pedido marcado ao romaneio e de volta</h1>\n<p>%1</p>\n")
+            .arg(resumo.toHtmlEscaped());
     int numero = 0;
     for (const Passo& passo : m_passos) {
-        html += QStringLiteral("<figure><figcaption%1>%2. %3</figcaption><img src=\"%4\" alt=\"%3\"></figure>\n")
-                    .arg(passo.falhou ? QStringLiteral(" class=\"falha\"") : QString())
-                    .arg(++numero)
-                    .arg(passo.legenda.toHtmlEscaped(), passo.arquivo);
+        html +=
+            QStringLiteral("<figure><figcaption%1>%2. %3</figcaption><img src=\"%4\" alt=\"%3\"></figure>\n")
+                .arg(passo.falhou ? QStringLiteral(" class=\"falha\"") : QString())
+                .arg(++numero)
+                .arg(passo.legenda.toHtmlEscaped(), passo.arquivo);
     }
     html += QStringLiteral("</body></html>\n");
     const QString caminho = QDir(m_pasta).filePath(QStringLiteral("index.html"));

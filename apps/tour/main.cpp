@@ -136,11 +136,12 @@ int main(int argc, char** argv) {
         }
         library::LibExit();
         mundo.stop();
-        const QString resumo = QStringLiteral("%1 pedidos enviados, %2 rotas importadas, %3 romaneios desfeitos, %4 falhas")
-                                   .arg(contagem.enviados)
-                                   .arg(contagem.rotas)
-                                   .arg(contagem.desfeitas)
-                                   .arg(contagem.falhas);
+        const QString resumo =
+            QStringLiteral("%1 pedidos enviados, %2 rotas importadas, %3 romaneios desfeitos, %4 falhas")
+                .arg(contagem.enviados)
+                .arg(contagem.rotas)
+                .arg(contagem.desfeitas)
+                .arg(contagem.falhas);
         const QString pagina = album.escrevePagina(resumo);
         std::printf("tour: %s (%s)\n", qPrintable(resumo), qPrintable(pagina));
         status = contagem.falhas == 0 ? 0 : 1;

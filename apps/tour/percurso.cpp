@@ -99,8 +99,9 @@ void Percurso::terminaPasso(const QString& passo) {
 
 QString Percurso::pastaRemessa() const {
     const int linha = m_tela.Q_Parametros->rowCount() > 0 ? 0 : -1;
-    return linha < 0 ? QString()
-                     : m_tela.Q_Parametros->value(linha, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString();
+    return linha < 0
+               ? QString()
+               : m_tela.Q_Parametros->value(linha, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString();
 }
 
 qlonglong Percurso::ultimoRetorno() const {
@@ -191,12 +192,14 @@ QList<qlonglong> Percurso::envia(const QList<qlonglong>& marcados) {
     const QString destino = layout() == 4 ? QStringLiteral("à plataforma de monitoramento")
                                           : QStringLiteral("nos arquivos de remessa");
     const qsizetype retidos = marcados.size() - enviados.size();
-    m_registra(m_tela, QStringLiteral("Enviados: %1 pedidos %2%3")
-                           .arg(enviados.size())
-                           .arg(destino,
-                                retidos == 0 ? QString()
-                                             : QStringLiteral("; %1 retidos pela SEFAZ, na lista de inconsistentes")
-                                                   .arg(retidos)));
+    m_registra(
+        m_tela,
+        QStringLiteral("Enviados: %1 pedidos %2%3")
+            .arg(enviados.size())
+            .arg(destino,
+                 retidos == 0
+                     ? QString()
+                     : QStringLiteral("; %1 retidos pela SEFAZ, na lista de inconsistentes").arg(retidos)));
     return enviados;
 }
 
@@ -206,9 +209,11 @@ PlanoRotas Percurso::planeja() {
     m_plano = m_mundo.planeja(leiaute, leiaute == 4 ? QString() : pastaRemessa());
     m_arquivoRetorno.clear();
     if (leiaute == 3)
-        m_arquivoRetorno = gravaRetorno(retornoPathFind(m_plano), m_pastaRetorno, QStringLiteral("RETORNO_PATHFIND.txt"));
+        m_arquivoRetorno =
+            gravaRetorno(retornoPathFind(m_plano), m_pastaRetorno, QStringLiteral("RETORNO_PATHFIND.txt"));
     else if (leiaute == 5)
-        m_arquivoRetorno = gravaRetorno(retornoRoadnet(m_plano), m_pastaRetorno, QStringLiteral("RETORNO_ROADNET.txt"));
+        m_arquivoRetorno =
+            gravaRetorno(retornoRoadnet(m_plano), m_pastaRetorno, QStringLiteral("RETORNO_ROADNET.txt"));
     return m_plano;
 }
 
@@ -233,9 +238,10 @@ qlonglong Percurso::processaRetorno() {
 }
 
 void Percurso::mostraDetalhes(qlonglong idRetorno) {
-    comecaPasso(QStringLiteral("Detalhes do retorno %1: cada romaneio com seu veículo e seus pedidos na ordem de "
-                               "carregamento")
-                    .arg(idRetorno));
+    comecaPasso(
+        QStringLiteral("Detalhes do retorno %1: cada romaneio com seu veículo e seus pedidos na ordem de "
+                       "carregamento")
+            .arg(idRetorno));
     const int linha = m_tela.qryRetorno->findKey(idRetorno);
     if (linha < 0)
         throw FalhaPercurso(QStringLiteral("O retorno %1 não está na lista de roteirizados.").arg(idRetorno));
@@ -258,9 +264,9 @@ bool Percurso::desfaz(qlonglong idRetorno) {
     const bool recusado = textos.contains(QStringLiteral("Processo desfazer rota Ravex não permitido."));
     if (!desfeito && !recusado)
         throw FalhaPercurso(QStringLiteral("A rota não foi desfeita: %1").arg(textos.join(u' ')));
-    m_registra(m_tela, desfeito ? QStringLiteral("Retorno %1 desfeito: os pedidos voltaram sem romaneio")
-                                      .arg(idRetorno)
-                                : QStringLiteral("Retorno %1 da plataforma: a tela não desfaz rotas Ravex")
-                                      .arg(idRetorno));
+    m_registra(
+        m_tela,
+        desfeito ? QStringLiteral("Retorno %1 desfeito: os pedidos voltaram sem romaneio").arg(idRetorno)
+                 : QStringLiteral("Retorno %1 da plataforma: a tela não desfaz rotas Ravex").arg(idRetorno));
     return desfeito;
 }

@@ -59,7 +59,8 @@ void MundoDemo::stop() {
 }
 
 QString MundoDemo::seacAutDemo() {
-    return QStringLiteral(R"([{"AUT_CONTA":%1,"AUT_LOCAL":"%2","AUT_SENHA":"senha-demo","AUT_USUARIO":"visilog.demo"}])")
+    return QStringLiteral(
+               R"([{"AUT_CONTA":%1,"AUT_LOCAL":"%2","AUT_SENHA":"senha-demo","AUT_USUARIO":"visilog.demo"}])")
         .arg(contaVisilogDemo)
         .arg(QLatin1String(localVisilogDemo));
 }
