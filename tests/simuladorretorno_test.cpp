@@ -165,11 +165,13 @@ protected:
 
     // What the import must have written for each planned order: "order|vehicle|return-order loading
     // order|order's loading order|delivery sequence|manifest km|manifest toll", by order.
+    // The manifest's toll: the route's, 0, or not written at all.
+    enum class Pedagio { DaRota, Zero, Nenhum };
     struct Colunas {
         bool ordemNoPedido = false;
         bool sequenciaEntrega = false;
         bool km = false;
-        bool pedagio = false;
+        Pedagio pedagio = Pedagio::Zero;
     };
     static QStringList esperado(const PlanoRotas& plano, Colunas colunas) {
         QStringList linhas;
@@ -183,7 +185,9 @@ protected:
                                    colunas.ordemNoPedido ? QString::number(parada.ordemCarregamento) : QString(),
                                    colunas.sequenciaEntrega ? QString::number(parada.sequenciaEntrega) : QString(),
                                    QString::number(colunas.km ? rota.distanciaKm : 0),
-                                   QString::number(colunas.pedagio ? rota.pedagio : 0));
+                                   colunas.pedagio == Pedagio::Nenhum
+                                       ? QString()
+                                       : QString::number(colunas.pedagio == Pedagio::DaRota ? rota.pedagio : 0));
         }
         linhas.sort();
         return linhas;
@@ -241,7 +245,7 @@ TEST_P(RetornoImportado, PathFindImportsThePlan) {
     ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString()
                      << inconsistencias(importacao).join(u'\n').toStdString();
     EXPECT_EQ(dialogs().texts(), QStringList{sucesso});
-    EXPECT_EQ(importado(id, plano), esperado(plano, {.sequenciaEntrega = true, .km = true, .pedagio = true}));
+    EXPECT_EQ(importado(id, plano), esperado(plano, {.sequenciaEntrega = true, .km = true, .pedagio = Pedagio::DaRota}));
     EXPECT_GT(plano.rotas[1].pedagio, 0);
     EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FRO.LANCAMENTO_DESPESA")), QStringList{"1"});
     EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ROMANEIO WHERE POLYLINE_ROTEIRIZADOR <> ''")),
@@ -266,5 +270,5 @@ TEST_P(RetornoImportado, VisilogImportsThePlan) {
     ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString()
                      << inconsistencias(importacao).join(u'\n').toStdString();
     EXPECT_EQ(dialogs().texts(), QStringList{sucesso});
-    EXPECT_EQ(importado(id, plano), esperado(plano, {.ordemNoPedido = true}));
+    EXPECT_EQ(importado(id, plano), esperado(plano, {.ordemNoPedido = true, .pedagio = Pedagio::Nenhum}));
 }

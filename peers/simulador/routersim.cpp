@@ -99,19 +99,20 @@ Opcoes leOpcoes(const QCoreApplication& app) {
 QList<VeiculoRoteirizavel> frotaDaPasta(const QString& pasta) {
     const QString conexao = QStringLiteral("router-sim");
     QList<VeiculoRoteirizavel> frota;
+    QString erro;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
         try {
             hostdb::openSqliteFolder(db, pasta);
             frota = frotaDoBanco(db);
-        } catch (const hostdb::Failure& falha) {
-            hostdb::closeDatabase(db);
-            throw FalhaSimulador(QStringLiteral("Não foi possível abrir o banco em \"%1\": %2")
-                                     .arg(pasta, QString::fromUtf8(falha.what())));
+        } catch (const std::exception& falha) {
+            erro = QString::fromUtf8(falha.what());
         }
         hostdb::closeDatabase(db);
     }
     QSqlDatabase::removeDatabase(conexao);
+    if (!erro.isEmpty())
+        throw FalhaSimulador(QStringLiteral("Frota do banco em \"%1\": %2").arg(pasta, erro));
     return frota;
 }
 
