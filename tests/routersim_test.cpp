@@ -24,7 +24,8 @@ Execucao executa(const QStringList& argumentos) {
 // A SQLite host database in the folder, with these vehicles.
 void criaBanco(const QString& pasta, const QStringList& comandos) {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("routersim-test"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("routersim-test"));
         hostdb::openSqliteFolder(db, pasta, {.create = true});
         for (const QString& sql : comandos)
             EXPECT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
@@ -54,27 +55,35 @@ TEST(RouterSim, RefusesBadInputWithAClearMessage) {
         {{}, QStringLiteral("router-sim: Informe --layout 3 (PathFind) ou 5 (Roadnet).")},
         {QStringList{QStringLiteral("--layout"), QStringLiteral("4")} + pastas,
          QStringLiteral("router-sim: Informe --layout 3 (PathFind) ou 5 (Roadnet).")},
-        {{QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--remessa"), remessa.filePath("x")},
-         QStringLiteral("router-sim: A pasta da remessa (--remessa) \"%1\" não existe.").arg(remessa.filePath("x"))},
+        {{QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--remessa"),
+          remessa.filePath("x")},
+         QStringLiteral("router-sim: A pasta da remessa (--remessa) \"%1\" não existe.")
+             .arg(remessa.filePath("x"))},
         {{QStringLiteral("--layout"), QStringLiteral("5"), QStringLiteral("--remessa"), remessa.path()},
          QStringLiteral("router-sim: Informe a pasta de retorno (--retorno).")},
         {QStringList{QStringLiteral("--layout"), QStringLiteral("3")} + pastas,
-         QStringLiteral("router-sim: Informe a frota: --veiculos REMESSA_VEICULO.txt ou --sqlite PASTA_DO_BANCO "
-                        "(um dos dois).")},
+         QStringLiteral(
+             "router-sim: Informe a frota: --veiculos REMESSA_VEICULO.txt ou --sqlite PASTA_DO_BANCO "
+             "(um dos dois).")},
         {QStringList{QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--veiculos"), veiculos,
                      QStringLiteral("--sqlite"), semBanco.path()} +
              pastas,
-         QStringLiteral("router-sim: Informe a frota: --veiculos REMESSA_VEICULO.txt ou --sqlite PASTA_DO_BANCO "
-                        "(um dos dois).")},
-        {QStringList{QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--veiculos"), veiculos} + pastas,
+         QStringLiteral(
+             "router-sim: Informe a frota: --veiculos REMESSA_VEICULO.txt ou --sqlite PASTA_DO_BANCO "
+             "(um dos dois).")},
+        {QStringList{QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--veiculos"),
+                     veiculos} +
+             pastas,
          QStringLiteral("router-sim: O arquivo de veículos \"%1\" não existe.").arg(veiculos)},
-        {QStringList{QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--sqlite"), semBanco.path(),
-                     QStringLiteral("--saida"), QStringLiteral("2026-02-30")} +
+        {QStringList{QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--sqlite"),
+                     semBanco.path(), QStringLiteral("--saida"), QStringLiteral("2026-02-30")} +
              pastas,
          QStringLiteral("router-sim: Data de saída inválida: \"2026-02-30\" (use AAAA-MM-DD).")},
-        {QStringList{QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--sqlite"), semBanco.path()} +
+        {QStringList{QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--sqlite"),
+                     semBanco.path()} +
              pastas,
-         QStringLiteral("router-sim: Frota do banco em \"%1\": não há banco de dados em %1").arg(semBanco.path())},
+         QStringLiteral("router-sim: Frota do banco em \"%1\": não há banco de dados em %1")
+             .arg(semBanco.path())},
         {QStringList{QStringLiteral("--layout"), QStringLiteral("5"), QStringLiteral("--sqlite"),
                      bancoSemFrota.path()} +
              pastas,
