@@ -40,7 +40,7 @@ PlanoRotas planoPequeno() {
     const PedidoRecebido pedidos[] = {
         pedido("101", QStringLiteral("Açougue São João"), 38.5, -120.2),
         pedido("102", QStringLiteral("Mercado Polyana e Filhos Ltda"), 40.7, -120.95),
-        pedido("103", QStringLiteral("Bar – do Zé"), 43.252, -126.453)};
+        pedido("103", QStringLiteral("Bar –\r\ndo  Zé"), 43.252, -126.453)};
     for (int i = 0; i < 3; ++i)
         rota.paradas.append(
             {.pedido = pedidos[i], .sequenciaEntrega = i + 1, .ordemCarregamento = 3 - i, .distanciaKm = 10});
@@ -60,7 +60,8 @@ TEST(RetornoSimulado, PlatesAreWrittenSoThatEveryImporterFindsTheVehicle) {
         EXPECT_EQ(placaRoteirizador(QString::fromLatin1(placa)), QString::fromLatin1(escrita)) << placa;
 }
 
-// Columns at their places, windows-1252, CR LF; the polyline of the stops after its acute accent.
+// Columns at their places, windows-1252, CR LF, a name on one line; the polyline of the stops after its
+// acute accent.
 TEST(RetornoSimulado, PathFindFileHasTheRoutersColumns) {
     const QByteArray esperado =
         "HEADER DEF-56787         3 SAIDA 16/12/2026 PESO 1234.5 KG                     56.7   8.90\r\n"

@@ -110,12 +110,13 @@ QByteArray retornoPathFind(const PlanoRotas& plano) {
         if (const QString linha = polyline(rota); !linha.isEmpty())
             texto += QStringLiteral("POLY") + QChar(0x00B4) + linha + fimDeLinha;
         for (const ParadaPlanejada& parada : rota.paradas) {
-            // Positions 1 to 7 and 20 to 43 are the router's own: route code, delivery and customer.
+            // Positions 1 to 7 and 20 to 43 are the router's own: route code, delivery and customer (on one
+            // line whatever the name holds).
             texto += esquerda(rota.codigo, 7) + placa + u' ' +
                      exato(QString::number(parada.ordemCarregamento), 3, true,
                            QStringLiteral("a ordem de carregamento"), rota) +
                      QString::number(parada.sequenciaEntrega).rightJustified(3) + u' ' +
-                     esquerda(parada.pedido.nomeCliente.toUpper(), 20) +
+                     esquerda(parada.pedido.nomeCliente.simplified().toUpper(), 20) +
                      exato(parada.pedido.pedido, 15, true, QStringLiteral("o pedido"), rota) + fimDeLinha;
         }
     }
