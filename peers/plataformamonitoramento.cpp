@@ -25,6 +25,11 @@ void PlataformaMonitoramento::responde(const QByteArray& metodo, const std::stri
     m_regras.append({metodo, std::regex(caminho), std::move(resposta)});
 }
 
+void PlataformaMonitoramento::antesDeResponder(std::function<void(const RequisicaoRecebida&)> preparo) {
+    const std::lock_guard lock(m_mutex);
+    m_preparo = std::move(preparo);
+}
+
 QList<RequisicaoRecebida> PlataformaMonitoramento::requisicoes() const {
     const std::lock_guard lock(m_mutex);
     return m_requisicoes;
@@ -54,17 +59,27 @@ void PlataformaMonitoramento::atende(const httplib::Request& request, httplib::R
                                   .caminho = QString::fromStdString(request.path),
                                   .alvo = QByteArray::fromStdString(request.target),
                                   .cabecalhos = {},
-                                  .corpo = QByteArray::fromStdString(request.body)};
+                                  .corpo = QByteArray::fromStdString(request.body),
+                                  .resposta = {}};
     for (const auto& [nome, valor] : request.headers) {
         // Added by the server itself, not sent by the client.
         if (nome == "REMOTE_ADDR" || nome == "REMOTE_PORT" || nome == "LOCAL_ADDR" || nome == "LOCAL_PORT")
             continue;
         requisicao.cabecalhos.append({QByteArray::fromStdString(nome), QByteArray::fromStdString(valor)});
     }
-    RespostaPlataforma resposta;
+    std::function<void(const RequisicaoRecebida&)> preparo;
     {
         const std::lock_guard lock(m_mutex);
         m_requisicoes.append(requisicao);
+        preparo = m_preparo;
+    }
+    if (preparo) {
+        const std::lock_guard lock(m_mutexPreparo);
+        preparo(requisicao);
+    }
+    RespostaPlataforma resposta;
+    {
+        const std::lock_guard lock(m_mutex);
         bool achou = false;
         for (auto regra = m_regras.crbegin(); regra != m_regras.crend() && !achou; ++regra) {
             if ((regra->metodo.isEmpty() || regra->metodo == requisicao.metodo) &&
@@ -75,15 +90,15 @@ void PlataformaMonitoramento::atende(const httplib::Request& request, httplib::R
         }
         if (!achou)
             resposta = respostaPadrao(requisicao);
+        m_requisicoes.last().resposta = resposta.corpo;
     }
     if (resposta.demora.count() > 0 && !m_server.pause(resposta.demora))
         return;
     response.status = resposta.status;
     if (resposta.derrubaConexao) {
         // A length the body never reaches: the provider gives up at once and the server closes.
-        response.set_content_provider(
-            size_t(resposta.corpo.size()) + 64, resposta.tipo.toStdString(),
-            [](size_t, size_t, httplib::DataSink&) { return false; });
+        response.set_content_provider(size_t(resposta.corpo.size()) + 64, resposta.tipo.toStdString(),
+                                      [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
     response.set_content(resposta.corpo.toStdString(), resposta.tipo.toStdString());

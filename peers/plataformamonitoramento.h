@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <utility>
@@ -29,6 +30,8 @@ struct RequisicaoRecebida {
     QByteArray alvo;
     QList<std::pair<QByteArray, QByteArray>> cabecalhos;
     QByteArray corpo;
+    // The body the platform answered with (what a client learns the ids of its records from).
+    QByteArray resposta;
 
     // The value of a header (name in any case); empty when absent.
     QByteArray cabecalho(const QByteArray& nome) const;
@@ -38,7 +41,7 @@ struct RequisicaoRecebida {
 // method on every path: by the answers a test set for a method and a path pattern (the last one set that
 // matches wins), else by default: a login ("/oauth/token" gives "access_token", "/pathfind/login" and
 // "/trafegus/login" give "token") returns a new token, any other POST {"success":true,"data":"<new id>"},
-// anything else {"success":true,"data":[]}. Every request is recorded, in order.
+// anything else {"success":true,"data":[]}. Every request is recorded, in order, with the body answered.
 class PlataformaMonitoramento final {
 public:
     explicit PlataformaMonitoramento(std::string endereco = "127.0.0.1");
@@ -50,6 +53,9 @@ public:
 
     // Answers requests of this method (empty for any) whose path fully matches the pattern.
     void responde(const QByteArray& metodo, const std::string& caminho, RespostaPlataforma resposta);
+    // Runs before each request is answered (a world that plans routes when they are asked for), on the
+    // server's thread, one request at a time; it may set answers with responde().
+    void antesDeResponder(std::function<void(const RequisicaoRecebida&)> preparo);
     QList<RequisicaoRecebida> requisicoes() const;
     void esqueceRequisicoes();
 
@@ -64,6 +70,8 @@ private:
     };
     mutable std::mutex m_mutex;
     QList<Regra> m_regras;
+    std::function<void(const RequisicaoRecebida&)> m_preparo;
+    std::mutex m_mutexPreparo;
     QList<RequisicaoRecebida> m_requisicoes;
     int m_ultimoId = 0;
     // Last, so that it stops serving before the rest goes.

@@ -26,6 +26,11 @@ void RegistryRelay::setReply(const QString& cnpjConsCad, RelayReply reply) {
     m_replies.insert(cnpjConsCad, std::move(reply));
 }
 
+void RegistryRelay::answerBy(std::function<RelayReply(const RelayRequest&)> rule) {
+    const std::lock_guard lock(m_mutex);
+    m_rule = std::move(rule);
+}
+
 int RegistryRelay::requestCount() const {
     const std::lock_guard lock(m_mutex);
     return int(m_requests.size());
@@ -40,6 +45,8 @@ RelayReply RegistryRelay::replyFor(const RelayRequest& request) const {
     const auto configured = m_replies.constFind(request.cnpjConsCad);
     if (configured != m_replies.constEnd())
         return *configured;
+    if (m_rule)
+        return m_rule(request);
     return {.body = registryAnswer(
                 QStringLiteral("111"), QStringLiteral("Consulta cadastro com uma ocorrência"), request.uf,
                 request.cnpjConsCad, {enabledRegistration(request.cnpjConsCad, request.uf)})};

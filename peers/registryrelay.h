@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 // One answer of the relay: HTTP status, body, and how long the relay takes before it answers.
@@ -49,6 +50,8 @@ public:
 
     // The reply for a consulted CNPJ (as the request spells it), in any state.
     void setReply(const QString& cnpjConsCad, RelayReply reply);
+    // The reply for a CNPJ that has none set (instead of one enabled registration).
+    void answerBy(std::function<RelayReply(const RelayRequest&)> rule);
 
     int requestCount() const;
     QList<RelayRequest> requests() const;
@@ -61,6 +64,7 @@ private:
     QString m_password;
     mutable std::mutex m_mutex;
     QHash<QString, RelayReply> m_replies;
+    std::function<RelayReply(const RelayRequest&)> m_rule;
     QList<RelayRequest> m_requests;
     // Last, so that it stops serving before the rest goes.
     PeerServer m_server;

@@ -40,6 +40,11 @@ void ServicoRotasVisilog::responde(RespostaRotas resposta) {
     m_resposta = std::move(resposta);
 }
 
+void ServicoRotasVisilog::respondePor(std::function<RespostaRotas(const ChamadaRotas&)> regra) {
+    const std::lock_guard lock(m_mutex);
+    m_regra = std::move(regra);
+}
+
 void ServicoRotasVisilog::aceitaConta(QString seacAut) {
     const std::lock_guard lock(m_mutex);
     m_conta = std::move(seacAut);
@@ -75,11 +80,17 @@ void ServicoRotasVisilog::atende(const httplib::Request& request, httplib::Respo
     }
     RespostaRotas resposta;
     QString conta;
+    std::function<RespostaRotas(const ChamadaRotas&)> regra;
     {
         const std::lock_guard lock(m_mutex);
         m_chamadas.append(chamada);
         resposta = m_resposta;
         conta = m_conta;
+        regra = m_regra;
+    }
+    if (regra) {
+        const std::lock_guard lock(m_mutexRegra);
+        resposta = regra(chamada);
     }
     if (resposta.demora.count() > 0 && !m_server.pause(resposta.demora))
         return;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 // What the fake route service answers: the route list text as its result, or a SOAP fault, or a raw
@@ -42,6 +43,9 @@ public:
     std::string baseUrl() const { return m_server.baseUrl(); }
 
     void responde(RespostaRotas resposta);
+    // Answers each call by what the function makes of it (the routes of that moment), instead of one set
+    // answer. Runs on the server's thread, one call at a time.
+    void respondePor(std::function<RespostaRotas(const ChamadaRotas&)> regra);
     // The account text the service accepts; any other gets the service's fault. Empty accepts any.
     void aceitaConta(QString seacAut);
     QList<ChamadaRotas> chamadas() const;
@@ -52,6 +56,8 @@ private:
     QString m_servico;
     mutable std::mutex m_mutex;
     RespostaRotas m_resposta;
+    std::function<RespostaRotas(const ChamadaRotas&)> m_regra;
+    std::mutex m_mutexRegra;
     QString m_conta;
     QList<ChamadaRotas> m_chamadas;
     // Last, so that it stops serving before the rest goes.

@@ -1,15 +1,10 @@
 #include "monitoramentotest.h"
-#include "operacoesmonitoramento.h"
 #include "trocamonitoramento.h"
 
 namespace {
 
 class EnvioPedido : public MonitoramentoTest {
 protected:
-    void enviaPedido(double pedido) {
-        troca().vSequencialPedido = pedido;
-        troca().executaOperacao(QStringLiteral("Envia Pedido"), [this] { OperacaoEnviaPedido(troca()); });
-    }
     QStringList idsRavex() {
         return linhas(QStringLiteral(
             "SELECT 'tipo', ID_INTEGRACAO_RAVEX FROM ZORVA_FIN.TIPO_CLIENTE WHERE SEQUENCIAL_TIPO_CLIENTE = 50 "

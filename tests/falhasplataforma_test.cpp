@@ -1,5 +1,4 @@
 #include "monitoramentotest.h"
-#include "operacoesmonitoramento.h"
 #include "trocamonitoramento.h"
 
 #include <QSet>
@@ -13,10 +12,6 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         troca().timeout = 400;
-    }
-    bool enviaPedido() {
-        troca().vSequencialPedido = 101;
-        return troca().executaOperacao(QStringLiteral("Envia Pedido"), [this] { OperacaoEnviaPedido(troca()); });
     }
     // Points every resource at a port where nothing listens.
     void semPlataforma() {
@@ -56,7 +51,7 @@ TEST_P(FalhasPlataforma, NoAnswerEndsTheOperationWithItsReason) {
         saida().linhas.clear();
         executa(QStringLiteral("DELETE FROM ZORVA_MAT.INTEGRACAO_LOG"));
         plataforma().responde("POST", "/api/grupos-referencia", caso.resposta);
-        EXPECT_TRUE(enviaPedido());
+        EXPECT_TRUE(enviaPedido(101));
         const QStringList falhas = saida().de(CorLog::Falha);
         ASSERT_EQ(falhas.size(), 1);
         EXPECT_TRUE(falhas.first().startsWith(QStringLiteral("Atenção! Falha no Envio do Grupo de Referência - ") +
@@ -74,13 +69,13 @@ TEST_P(FalhasPlataforma, NoAnswerEndsTheOperationWithItsReason) {
     // The next operation runs as usual.
     plataforma().responde("POST", "/api/grupos-referencia", {.corpo = R"({"success":true,"data":"grupo-1"})"});
     saida().linhas.clear();
-    EXPECT_TRUE(enviaPedido());
+    EXPECT_TRUE(enviaPedido(101));
     EXPECT_EQ(saida().linhas.last(), QStringLiteral("verde|Pedido integrado com sucesso..."));
 }
 
 TEST_P(FalhasPlataforma, AnUnreachablePlatformStopsAtTheLogin) {
     semPlataforma();
-    EXPECT_TRUE(enviaPedido());
+    EXPECT_TRUE(enviaPedido(101));
     const QStringList falhas = saida().de(CorLog::Falha);
     ASSERT_EQ(falhas.size(), 1);
     EXPECT_TRUE(falhas.first().startsWith(QStringLiteral("Erro ao executar Conexão recusada por http://127.0.0.1:")))
@@ -92,7 +87,7 @@ TEST_P(FalhasPlataforma, AnUnreachablePlatformStopsAtTheLogin) {
 // A request carries its body, its type and the bearer token; the credentials of the account go nowhere
 // but into the login.
 TEST_P(FalhasPlataforma, RequestsCarryNothingButWhatTheyNeed) {
-    EXPECT_TRUE(enviaPedido());
+    EXPECT_TRUE(enviaPedido(101));
     const QSet<QByteArray> transporte = {"host", "content-length", "connection", "accept-encoding",
                                          "accept-language", "user-agent"};
     for (const RequisicaoRecebida& requisicao : plataforma().requisicoes()) {

@@ -1,5 +1,6 @@
 #include "monitoramentotest.h"
 
+#include "operacoesmonitoramento.h"
 #include "trocamonitoramento.h"
 
 
@@ -133,6 +134,11 @@ QStringList MonitoramentoTest::linhas(const QString& sql) {
 
 QString MonitoramentoTest::valor(const QString& sql) {
     return linhas(sql).value(0);
+}
+
+bool MonitoramentoTest::enviaPedido(double pedido) {
+    m_troca->vSequencialPedido = pedido;
+    return m_troca->executaOperacao(QStringLiteral("Envia Pedido"), [this] { OperacaoEnviaPedido(*m_troca); });
 }
 
 void MonitoramentoTest::executa(const QString& sql) {

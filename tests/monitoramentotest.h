@@ -50,6 +50,9 @@ protected:
     void jaAutenticado();
     // Sets a resource's pointer.
     void ponteiro(const QString& recurso, const QString& valor);
+    // Hands the company's order over to the platform, as the routing screen's "Enviar" does; returns the
+    // operation's result.
+    bool enviaPedido(double pedido);
     // The requests the platform received as "METHOD target" lines.
     QStringList pedidos() const;
     // Their bodies, in order.

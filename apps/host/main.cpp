@@ -2,13 +2,13 @@
 // plug-in and calls its entry points as the ERP does.
 #include "demodata.h"
 #include "hostdb.h"
+#include "hostsession.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -34,31 +34,6 @@ QString defaultFolder() {
 QString defaultLibrary() {
     return QDir(QCoreApplication::applicationDirPath())
         .absoluteFilePath(QStringLiteral("../../host/libintegracao_roteirizacao.so"));
-}
-
-void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        throw Failure(query.lastError().text().toStdString());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw Failure(query.lastError().text().toStdString());
-}
-
-// The session rows the ERP writes for the library before DBSync, in the order given.
-void writeSessionRows(QSqlDatabase& db, const QList<std::pair<QString, QString>>& rows) {
-    int order = 1;
-    for (const auto& [name, value] : rows)
-        exec(db, QStringLiteral("INSERT INTO zorva.zorva_session (name, c_value, n_value) VALUES (?, ?, ?)"),
-             {QStringLiteral("*BDE*") + name, value, order++});
-}
-
-void setCompany(QSqlDatabase& db, int company) {
-    const QString function = db.driverName() == QLatin1String("QSQLITE")
-                                 ? QStringLiteral("ZORVA_PKG_ZORVA_SET_EMPRESA")
-                                 : QStringLiteral("zorva.pkg_zorva_set_empresa");
-    exec(db, QStringLiteral("SELECT %1(?)").arg(function), {company});
 }
 
 // The library reports a failed entry point as a critical message "Entry: text"; the host keeps the last
@@ -194,8 +169,8 @@ int main(int argc, char** argv) {
             {QStringLiteral("DEFAULT COMPANY"), parser.value(company)}};
         for (const QString& extra : parser.values(session))
             rows.append({extra.section(u'=', 0, 0), extra.section(u'=', 1)});
-        writeSessionRows(db, rows);
-        setCompany(db, parser.value(company).toInt());
+        hostdb::writeSessionRows(db, rows);
+        hostdb::setSessionCompany(db, parser.value(company).toInt());
 
         const QString libraryPath = parser.isSet(library) ? parser.value(library) : defaultLibrary();
         handle = dlopen(libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);

@@ -1,5 +1,6 @@
 // Creates a host database (SQLite folder or PostgreSQL database), optionally filled with demo data.
 #include "demodata.h"
+#include "demopeers.h"
 #include "hostdb.h"
 
 #include <QCommandLineParser>
@@ -26,7 +27,16 @@ int main(int argc, char** argv) {
                                     QStringLiteral("pedidos"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Semente dos dados gerados."),
                                   QStringLiteral("semente"), QStringLiteral("1"));
-    parser.addOptions({sqlite, postgres, orders, seed});
+    const QCommandLineOption relayPort(QStringLiteral("relay-port"),
+                                       QStringLiteral("Aponta as empresas para o relay de cadastro nesta porta."),
+                                       QStringLiteral("porta"));
+    const QCommandLineOption platform(QStringLiteral("platform"),
+                                      QStringLiteral("Aponta o console de integração para esta plataforma."),
+                                      QStringLiteral("url"));
+    const QCommandLineOption exportRoot(QStringLiteral("export-root"),
+                                        QStringLiteral("Pasta das pastas de remessa das empresas."),
+                                        QStringLiteral("pasta"));
+    parser.addOptions({sqlite, postgres, orders, seed, relayPort, platform, exportRoot});
     parser.process(app);
     if (parser.isSet(sqlite) == parser.isSet(postgres)) {
         std::fprintf(stderr, "hostdb-tool: informe --sqlite PASTA ou --pg CONEXAO\n");
@@ -52,6 +62,12 @@ int main(int argc, char** argv) {
                 db, {.orders = parser.value(orders).toInt(), .seed = parser.value(seed).toUInt()});
             std::printf("dados de demonstração: %s em %.1f s\n", qPrintable(summary.describe()),
                         double(timer.elapsed()) / 1000.0);
+        }
+        if (parser.isSet(relayPort) || parser.isSet(platform) || parser.isSet(exportRoot)) {
+            hostdb::pointDemoAtPeers(db, {.relayPort = parser.value(relayPort).toInt(),
+                                          .platformUrl = parser.value(platform),
+                                          .exportRoot = parser.value(exportRoot)});
+            std::printf("serviços e pastas apontados\n");
         }
         hostdb::closeDatabase(db);
     } catch (const std::exception& error) {

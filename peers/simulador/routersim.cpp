@@ -4,6 +4,7 @@
 #include "frotademo.h"
 #include "hostdb.h"
 #include "leituraremessa.h"
+#include "veiculosremessa.h"
 #include "planejamento.h"
 #include "retornosimulado.h"
 
