@@ -1,3 +1,4 @@
+#include "pedidorecebido.h"
 #include "planejamento.h"
 
 #include <QHash>
@@ -9,23 +10,6 @@
 #include <random>
 
 namespace {
-
-PedidoRecebido pedido(const QString& numero, const QString& cidade, const QString& bairro, double pesoKg,
-                      std::optional<double> latitude = {}, std::optional<double> longitude = {},
-                      const QString& cep = {}) {
-    PedidoRecebido recebido;
-    recebido.pedido = numero;
-    recebido.cliente = u'C' + numero;
-    recebido.nomeCliente = QStringLiteral("Cliente ") + numero;
-    recebido.cidade = cidade;
-    recebido.estado = QStringLiteral("MT");
-    recebido.bairro = bairro;
-    recebido.pesoKg = pesoKg;
-    recebido.latitude = latitude;
-    recebido.longitude = longitude;
-    recebido.cep = cep;
-    return recebido;
-}
 
 VeiculoRoteirizavel veiculo(const QString& placa, double capacidadeKg) {
     return {.placa = placa, .capacidadeKg = capacidadeKg, .descricao = QStringLiteral("Baú")};
@@ -77,13 +61,12 @@ QList<PedidoRecebido> pedidosSorteados(unsigned semente, int quantos) {
     for (int i = 0; i < quantos; ++i) {
         const Cidade& cidade = cidades[entre(0, 3)];
         const bool temCoordenadas = entre(0, 3) > 0;
-        pedidos << pedido(QString::number(1000 + i), QString::fromUtf8(cidade.nome),
-                          QString::fromUtf8(bairros[entre(0, 3)]), entre(5, 1200),
-                          temCoordenadas ? std::optional(cidade.latitude + entre(-400, 400) / 10000.0)
-                                         : std::nullopt,
-                          temCoordenadas ? std::optional(cidade.longitude + entre(-400, 400) / 10000.0)
-                                         : std::nullopt,
-                          QString::fromLatin1(cidade.cep) + QString::number(entre(100, 999)));
+        pedidos << pedidoRecebido(
+            QString::number(1000 + i), QString::fromUtf8(cidade.nome),
+            QString::fromUtf8(bairros[entre(0, 3)]), entre(5, 1200),
+            temCoordenadas ? std::optional(cidade.latitude + entre(-400, 400) / 10000.0) : std::nullopt,
+            temCoordenadas ? std::optional(cidade.longitude + entre(-400, 400) / 10000.0) : std::nullopt,
+            QString::fromLatin1(cidade.cep) + QString::number(entre(100, 999)));
     }
     return pedidos;
 }
@@ -100,13 +83,17 @@ TEST(PlanejaRotas, PlansEveryOrderOnceWithinTheVehicleAndTheCity) {
         int pedidos;
         QList<VeiculoRoteirizavel> frota;
     } casos[] = {
-        {1, 40, {veiculo("AAA1111", 650), veiculo("BBB2222", 3500), veiculo("CCC3333", 6000),
-                 veiculo("DDD4444", 3500), veiculo("EEE5555", 12000), veiculo("FFF6666", 650),
-                 veiculo("GGG7777", 6000), veiculo("HHH8888", 27000)}},
+        {1,
+         40,
+         {veiculo("AAA1111", 650), veiculo("BBB2222", 3500), veiculo("CCC3333", 6000),
+          veiculo("DDD4444", 3500), veiculo("EEE5555", 12000), veiculo("FFF6666", 650),
+          veiculo("GGG7777", 6000), veiculo("HHH8888", 27000)}},
         {2, 60, {veiculo("AAA1111", 1000), veiculo("BBB2222", 1500)}},
         {3, 25, {veiculo("AAA1111", 800)}},
-        {4, 120, {veiculo("AAA1111", 30000), veiculo("BBB2222", 30000), veiculo("CCC3333", 30000),
-                  veiculo("DDD4444", 30000), veiculo("EEE5555", 30000)}},
+        {4,
+         120,
+         {veiculo("AAA1111", 30000), veiculo("BBB2222", 30000), veiculo("CCC3333", 30000),
+          veiculo("DDD4444", 30000), veiculo("EEE5555", 30000)}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.semente);
@@ -173,26 +160,26 @@ TEST(PlanejaRotas, ChoosesTheSmallestVehicleAndKeepsNeighbourhoodsTogether) {
         QStringList rotas;
     } casos[] = {
         {"fits the smallest",
-         {pedido("1", "Cuiabá", "Centro", 300), pedido("2", "Cuiabá", "Porto", 350)},
+         {pedidoRecebido("1", "Cuiabá", "Centro", 300), pedidoRecebido("2", "Cuiabá", "Porto", 350)},
          {"PEQUENO: 1 2"}},
         {"just over the smallest",
-         {pedido("1", "Cuiabá", "Centro", 300), pedido("2", "Cuiabá", "Porto", 351)},
+         {pedidoRecebido("1", "Cuiabá", "Centro", 300), pedidoRecebido("2", "Cuiabá", "Porto", 351)},
          {"MEDIO01: 1 2"}},
         {"one route per city, in the order of the cities",
-         {pedido("1", "Várzea Grande", "Centro", 100), pedido("2", "Cuiabá", "Centro", 100),
-          pedido("3", "cuiaba", "CENTRO", 100)},
+         {pedidoRecebido("1", "Várzea Grande", "Centro", 100), pedidoRecebido("2", "Cuiabá", "Centro", 100),
+          pedidoRecebido("3", "cuiaba", "CENTRO", 100)},
          {"PEQUENO: 2 3", "MEDIO01: 1"}},
         // Alvorada and Bosque fill the largest vehicle; Centro, too heavy for any vehicle still free, is
         // cut between the two medium ones.
         {"split between neighbourhoods",
-         {pedido("1", "Cuiabá", "Alvorada", 3000), pedido("2", "Cuiabá", "Bosque", 3000),
-          pedido("3", "Cuiabá", "Centro", 2000), pedido("4", "Cuiabá", "Centro", 3000)},
+         {pedidoRecebido("1", "Cuiabá", "Alvorada", 3000), pedidoRecebido("2", "Cuiabá", "Bosque", 3000),
+          pedidoRecebido("3", "Cuiabá", "Centro", 2000), pedidoRecebido("4", "Cuiabá", "Centro", 3000)},
          {"GRANDE1: 1 2", "MEDIO01: 3", "MEDIO02: 4"}},
         // A neighbourhood heavier than the largest vehicle is cut order by order; what is left of it
         // shares a vehicle with the next neighbourhood.
         {"a neighbourhood too heavy for one vehicle",
-         {pedido("1", "Cuiabá", "Centro", 2500), pedido("2", "Cuiabá", "Centro", 2500),
-          pedido("3", "Cuiabá", "Centro", 2500), pedido("4", "Cuiabá", "Porto", 500)},
+         {pedidoRecebido("1", "Cuiabá", "Centro", 2500), pedidoRecebido("2", "Cuiabá", "Centro", 2500),
+          pedidoRecebido("3", "Cuiabá", "Centro", 2500), pedidoRecebido("4", "Cuiabá", "Porto", 500)},
          {"GRANDE1: 1 2", "MEDIO01: 3 4"}},
     };
     for (const auto& caso : casos) {
@@ -207,17 +194,18 @@ TEST(PlanejaRotas, ChoosesTheSmallestVehicleAndKeepsNeighbourhoodsTogether) {
 TEST(PlanejaRotas, ReusesAVehicleOnlyWhenTheFleetRunsOutAndLeavesOutWhatNoneCarries) {
     const QList<VeiculoRoteirizavel> frota = {veiculo("GRANDE1", 1000), veiculo("PEQUENO", 500)};
     const PlanoRotas plano = planejaRotas(
-        {pedido("1", "Cuiabá", "Centro", 900), pedido("2", "Sinop", "Centro", 400),
-         pedido("3", "Sinop", "Centro", 1000.5), pedido("4", "Várzea Grande", "Centro", 450),
-         pedido("5", "Rondonópolis", "Centro", 800)},
+        {pedidoRecebido("1", "Cuiabá", "Centro", 900), pedidoRecebido("2", "Sinop", "Centro", 400),
+         pedidoRecebido("3", "Sinop", "Centro", 1000.5), pedidoRecebido("4", "Várzea Grande", "Centro", 450),
+         pedidoRecebido("5", "Rondonópolis", "Centro", 800)},
         frota, opcoes());
     EXPECT_EQ(resumo(plano), (QStringList{"GRANDE1: 1", "GRANDE1: 5", "PEQUENO: 2", "PEQUENO: 4"}));
     EXPECT_EQ(naoAtendidos(plano), QStringList{"3"});
-    const PlanoRotas semFrota = planejaRotas({pedido("1", "Cuiabá", "Centro", 0)}, {}, opcoes());
+    const PlanoRotas semFrota = planejaRotas({pedidoRecebido("1", "Cuiabá", "Centro", 0)}, {}, opcoes());
     EXPECT_TRUE(semFrota.rotas.isEmpty());
     EXPECT_EQ(naoAtendidos(semFrota), QStringList{"1"});
     // A vehicle without capacity carries nothing.
-    EXPECT_EQ(naoAtendidos(planejaRotas({pedido("1", "Cuiabá", "Centro", 1)}, {veiculo("VAZIO01", 0)}, opcoes())),
+    EXPECT_EQ(naoAtendidos(planejaRotas({pedidoRecebido("1", "Cuiabá", "Centro", 1)}, {veiculo("VAZIO01", 0)},
+                                        opcoes())),
               QStringList{"1"});
 }
 
@@ -225,10 +213,10 @@ TEST(PlanejaRotas, ReusesAVehicleOnlyWhenTheFleetRunsOutAndLeavesOutWhatNoneCarr
 // Distances are the straight line times 1.3 (about 107.2 km per degree of longitude there).
 TEST(PlanejaRotas, WalksToTheNearestStopAndLoadsTheLastStopFirst) {
     const double latitude = -15.6014;
-    const PlanoRotas plano = planejaRotas({pedido("1", "Cuiabá", "A", 10, latitude, -56.00),
-                                           pedido("2", "Cuiabá", "A", 10, latitude, -56.05),
-                                           pedido("3", "Cuiabá", "A", 10, latitude, -55.90),
-                                           pedido("4", "Cuiabá", "A", 10, latitude, -56.20)},
+    const PlanoRotas plano = planejaRotas({pedidoRecebido("1", "Cuiabá", "A", 10, latitude, -56.00),
+                                           pedidoRecebido("2", "Cuiabá", "A", 10, latitude, -56.05),
+                                           pedidoRecebido("3", "Cuiabá", "A", 10, latitude, -55.90),
+                                           pedidoRecebido("4", "Cuiabá", "A", 10, latitude, -56.20)},
                                           {veiculo("AAA1111", 100)}, opcoes());
     ASSERT_EQ(resumo(plano), QStringList{"AAA1111: 2 1 3 4"});
     const RotaPlanejada& rota = plano.rotas[0];
@@ -247,9 +235,9 @@ TEST(PlanejaRotas, WalksToTheNearestStopAndLoadsTheLastStopFirst) {
 
 // Without coordinates the postal codes stand in: the more leading digits two codes share, the nearer.
 TEST(PlanejaRotas, WithoutCoordinatesPostalCodesGiveTheWalk) {
-    const PlanoRotas plano = planejaRotas({pedido("1", "Cuiabá", "A", 10, {}, {}, "78005100"),
-                                           pedido("2", "Cuiabá", "A", 10, {}, {}, "78700000"),
-                                           pedido("3", "Cuiabá", "A", 10, {}, {}, "78005010")},
+    const PlanoRotas plano = planejaRotas({pedidoRecebido("1", "Cuiabá", "A", 10, {}, {}, "78005100"),
+                                           pedidoRecebido("2", "Cuiabá", "A", 10, {}, {}, "78700000"),
+                                           pedidoRecebido("3", "Cuiabá", "A", 10, {}, {}, "78005010")},
                                           {veiculo("AAA1111", 100)}, opcoes());
     EXPECT_EQ(resumo(plano), QStringList{"AAA1111: 3 1 2"});
     // 2 km to the same block, 4 km across the district, 100 km to another region and back.
@@ -261,8 +249,8 @@ TEST(PlanejaRotas, TollsAreChargedOutsideTheDepotCity) {
     OpcoesPlanejamento o = opcoes();
     o.pedagioPorCemKm = 10;
     const PlanoRotas plano =
-        planejaRotas({pedido("1", "Rondonópolis", "Centro", 10, -16.4673, -54.6372),
-                      pedido("2", "Várzea Grande", "Centro", 10, -15.6458, -56.1325)},
+        planejaRotas({pedidoRecebido("1", "Rondonópolis", "Centro", 10, -16.4673, -54.6372),
+                      pedidoRecebido("2", "Várzea Grande", "Centro", 10, -15.6458, -56.1325)},
                      {veiculo("AAA1111", 100), veiculo("BBB2222", 100)}, o);
     ASSERT_EQ(plano.rotas.size(), 2);
     const RotaPlanejada& rondonopolis = plano.rotas[0];

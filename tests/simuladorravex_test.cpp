@@ -1,5 +1,6 @@
 #include "monitoramentotest.h"
 #include "operacoesmonitoramento.h"
+#include "pedidorecebido.h"
 #include "planejamento.h"
 #include "retornosimulado.h"
 #include "trocamonitoramento.h"
@@ -21,14 +22,10 @@ protected:
 };
 INSTANTIATE_FOR_BOTH_BACKENDS(RavexImporta);
 
-PedidoRecebido recebido(const char* numero, const char* cidade, double pesoKg, double latitude, double longitude) {
-    PedidoRecebido p;
-    p.pedido = QString::fromLatin1(numero);
-    p.cidade = QString::fromUtf8(cidade);
-    p.pesoKg = pesoKg;
-    p.latitude = latitude;
-    p.longitude = longitude;
-    return p;
+PedidoRecebido recebido(const char* numero, const char* cidade, double pesoKg, double latitude,
+                        double longitude) {
+    return pedidoRecebido(QString::fromLatin1(numero), QString::fromUtf8(cidade), QStringLiteral("Centro"),
+                          pesoKg, latitude, longitude);
 }
 
 } // namespace
@@ -38,15 +35,16 @@ TEST_P(RavexImporta, ThePublishedPlanBecomesManifests) {
     OpcoesPlanejamento opcoes;
     opcoes.saida = QDate(2026, 12, 16);
     opcoes.primeiraRota = 31;
-    const PlanoRotas plano = planejaRotas({recebido("101", "Cuiabá", 300, -15.60, -56.05),
-                                           recebido("102", "Cuiabá", 200, -15.59, -56.09),
-                                           recebido("103", "Sinop", 900, -11.86, -55.51)},
-                                          {{.placa = QStringLiteral("ABC-1234"), .capacidadeKg = 3000, .descricao = {}},
-                                           {.placa = QStringLiteral("DEF5678"), .capacidadeKg = 1000, .descricao = {}}},
-                                          opcoes);
+    const PlanoRotas plano = planejaRotas(
+        {recebido("101", "Cuiabá", 300, -15.60, -56.05), recebido("102", "Cuiabá", 200, -15.59, -56.09),
+         recebido("103", "Sinop", 900, -11.86, -55.51)},
+        {{.placa = QStringLiteral("ABC-1234"), .capacidadeKg = 3000, .descricao = {}},
+         {.placa = QStringLiteral("DEF5678"), .capacidadeKg = 1000, .descricao = {}}},
+        opcoes);
     ASSERT_EQ(plano.rotas.size(), 2);
     publicaRotas(plano, plataforma());
-    troca().executaOperacao(QStringLiteral("Processa Retorno"), [this] { OperacaoRoteirizadorRetorno(troca()); });
+    troca().executaOperacao(QStringLiteral("Processa Retorno"),
+                            [this] { OperacaoRoteirizadorRetorno(troca()); });
 
     QStringList esperado;
     for (const RotaPlanejada& rota : plano.rotas) {
@@ -55,7 +53,8 @@ TEST_P(RavexImporta, ThePublishedPlanBecomesManifests) {
                             .arg(rota.codigo, parada.pedido.pedido,
                                  rota.veiculo.placa == QLatin1String("ABC-1234") ? QStringLiteral("7")
                                                                                  : QStringLiteral("8"),
-                                 QString::number(parada.ordemCarregamento), QString::number(rota.distanciaKm));
+                                 QString::number(parada.ordemCarregamento),
+                                 QString::number(rota.distanciaKm));
     }
     esperado.sort();
     QStringList importado;

@@ -3,6 +3,7 @@
 #include "importacaoroadnet.h"
 #include "importacaotest.h"
 #include "importacaovisilog.h"
+#include "pedidorecebido.h"
 #include "planejamento.h"
 #include "retornosimulado.h"
 #include "testhelpers.h"
@@ -30,17 +31,19 @@ PedidoRecebido pedido(const QString& numero, const QString& nomeCliente, double 
 PlanoRotas planoPequeno() {
     RotaPlanejada rota;
     rota.codigo = QStringLiteral("7");
-    rota.veiculo = {.placa = QStringLiteral("DEF5678"), .capacidadeKg = 3500, .descricao = QStringLiteral("VUC")};
+    rota.veiculo = {
+        .placa = QStringLiteral("DEF5678"), .capacidadeKg = 3500, .descricao = QStringLiteral("VUC")};
     rota.pesoKg = 1234.5;
     rota.distanciaKm = 56.7;
     rota.pedagio = 8.9;
     rota.saida = QDate(2026, 12, 16);
-    const PedidoRecebido pedidos[] = {pedido("101", QStringLiteral("Açougue São João"), 38.5, -120.2),
-                                      pedido("102", QStringLiteral("Mercado Polyana e Filhos Ltda"), 40.7, -120.95),
-                                      pedido("103", QStringLiteral("Bar – do Zé"), 43.252, -126.453)};
+    const PedidoRecebido pedidos[] = {
+        pedido("101", QStringLiteral("Açougue São João"), 38.5, -120.2),
+        pedido("102", QStringLiteral("Mercado Polyana e Filhos Ltda"), 40.7, -120.95),
+        pedido("103", QStringLiteral("Bar –\r\ndo  Zé"), 43.252, -126.453)};
     for (int i = 0; i < 3; ++i)
-        rota.paradas.append({.pedido = pedidos[i], .sequenciaEntrega = i + 1, .ordemCarregamento = 3 - i,
-                             .distanciaKm = 10});
+        rota.paradas.append(
+            {.pedido = pedidos[i], .sequenciaEntrega = i + 1, .ordemCarregamento = 3 - i, .distanciaKm = 10});
     PlanoRotas plano;
     plano.rotas.append(rota);
     return plano;
@@ -50,14 +53,15 @@ PlanoRotas planoPequeno() {
 
 TEST(RetornoSimulado, PlatesAreWrittenSoThatEveryImporterFindsTheVehicle) {
     const std::pair<const char*, const char*> casos[] = {
-        {"ABC1234", "ABC-1234"}, {" abc1234 ", "ABC-1234"}, {"DEF 5678", "DEF 5678"},
-        {"DEF-5678", "DEF-5678"}, {"ABC1D23", "ABC1D23"},   {"AB12345", "AB12345"},
+        {"ABC1234", "ABC-1234"},  {" abc1234 ", "ABC-1234"}, {"DEF 5678", "DEF 5678"},
+        {"DEF-5678", "DEF-5678"}, {"ABC1D23", "ABC1D23"},    {"AB12345", "AB12345"},
     };
     for (const auto& [placa, escrita] : casos)
         EXPECT_EQ(placaRoteirizador(QString::fromLatin1(placa)), QString::fromLatin1(escrita)) << placa;
 }
 
-// Columns at their places, windows-1252, CR LF; the polyline of the stops after its acute accent.
+// Columns at their places, windows-1252, CR LF, a name on one line; the polyline of the stops after its
+// acute accent.
 TEST(RetornoSimulado, PathFindFileHasTheRoutersColumns) {
     const QByteArray esperado =
         "HEADER DEF-56787         3 SAIDA 16/12/2026 PESO 1234.5 KG                     56.7   8.90\r\n"
@@ -91,13 +95,16 @@ TEST(RetornoSimulado, ValuesThatDoNotFitTheFileAreRefused) {
     };
     EXPECT_EQ(erro([](PlanoRotas& p) { p.rotas[0].veiculo.placa = QStringLiteral("ABCD-12345"); }),
               QStringLiteral("Rota 7: a placa \"ABCD-12345\" não cabe em 8 posições do arquivo de retorno."));
-    EXPECT_EQ(erro([](PlanoRotas& p) { p.rotas[0].paradas[1].pedido.pedido = QStringLiteral("1234567890123456"); }),
-              QStringLiteral("Rota 7: o pedido \"1234567890123456\" não cabe em 15 posições do arquivo de retorno."));
-    EXPECT_EQ(erro([](PlanoRotas& p) {
-                  while (p.rotas[0].paradas.size() < 100)
-                      p.rotas[0].paradas.append(p.rotas[0].paradas[0]);
-              }),
-              QStringLiteral("Rota 7: o número de entregas \"100\" não cabe em 2 posições do arquivo de retorno."));
+    EXPECT_EQ(
+        erro([](PlanoRotas& p) { p.rotas[0].paradas[1].pedido.pedido = QStringLiteral("1234567890123456"); }),
+        QStringLiteral(
+            "Rota 7: o pedido \"1234567890123456\" não cabe em 15 posições do arquivo de retorno."));
+    EXPECT_EQ(
+        erro([](PlanoRotas& p) {
+            while (p.rotas[0].paradas.size() < 100)
+                p.rotas[0].paradas.append(p.rotas[0].paradas[0]);
+        }),
+        QStringLiteral("Rota 7: o número de entregas \"100\" não cabe em 2 posições do arquivo de retorno."));
     EXPECT_EQ(erro([](PlanoRotas& p) { p.rotas[0].saida = QDate(); }, true),
               QStringLiteral("Rota 7: sem data de saída."));
 }
@@ -133,29 +140,21 @@ protected:
     PlanoRotas planeja() {
         const auto recebido = [](const char* numero, const char* cidade, const char* bairro, double pesoKg,
                                  double latitude, double longitude) {
-            PedidoRecebido p;
-            p.pedido = QString::fromLatin1(numero);
-            p.nomeCliente = QStringLiteral("Cliente %1").arg(p.pedido);
-            p.cidade = QString::fromUtf8(cidade);
-            p.estado = QStringLiteral("MT");
-            p.bairro = QString::fromUtf8(bairro);
-            p.pesoKg = pesoKg;
-            p.latitude = latitude;
-            p.longitude = longitude;
-            return p;
+            return pedidoRecebido(QString::fromLatin1(numero), QString::fromUtf8(cidade),
+                                  QString::fromUtf8(bairro), pesoKg, latitude, longitude);
         };
         OpcoesPlanejamento opcoes;
         opcoes.saida = QDate(2026, 12, 16);
-        const PlanoRotas plano = planejaRotas(
-            {recebido("101", "Cuiabá", "Centro", 400, -15.5960, -56.0970),
-             recebido("102", "Cuiabá", "Centro", 300, -15.6100, -56.0800),
-             recebido("103", "Cuiabá", "Porto", 250, -15.6150, -56.1100),
-             recebido("104", "Várzea Grande", "Centro", 900, -15.6458, -56.1325),
-             recebido("105", "Várzea Grande", "Cristo Rei", 700, -15.6600, -56.1200),
-             recebido("106", "Rondonópolis", "Centro", 500, -16.4673, -54.6372)},
-            {{.placa = QStringLiteral("ABC-1234"), .capacidadeKg = 3000, .descricao = {}},
-             {.placa = QStringLiteral("DEF5678"), .capacidadeKg = 1000, .descricao = {}}},
-            opcoes);
+        const PlanoRotas plano =
+            planejaRotas({recebido("101", "Cuiabá", "Centro", 400, -15.5960, -56.0970),
+                          recebido("102", "Cuiabá", "Centro", 300, -15.6100, -56.0800),
+                          recebido("103", "Cuiabá", "Porto", 250, -15.6150, -56.1100),
+                          recebido("104", "Várzea Grande", "Centro", 900, -15.6458, -56.1325),
+                          recebido("105", "Várzea Grande", "Cristo Rei", 700, -15.6600, -56.1200),
+                          recebido("106", "Rondonópolis", "Centro", 500, -16.4673, -54.6372)},
+                         {{.placa = QStringLiteral("ABC-1234"), .capacidadeKg = 3000, .descricao = {}},
+                          {.placa = QStringLiteral("DEF5678"), .capacidadeKg = 1000, .descricao = {}}},
+                         opcoes);
         QStringList placas;
         for (const RotaPlanejada& rota : plano.rotas)
             placas << rota.veiculo.placa;
@@ -165,11 +164,13 @@ protected:
 
     // What the import must have written for each planned order: "order|vehicle|return-order loading
     // order|order's loading order|delivery sequence|manifest km|manifest toll", by order.
+    // The manifest's toll: the route's, 0, or not written at all.
+    enum class Pedagio { DaRota, Zero, Nenhum };
     struct Colunas {
         bool ordemNoPedido = false;
         bool sequenciaEntrega = false;
         bool km = false;
-        bool pedagio = false;
+        Pedagio pedagio = Pedagio::Zero;
     };
     static QStringList esperado(const PlanoRotas& plano, Colunas colunas) {
         QStringList linhas;
@@ -180,10 +181,15 @@ protected:
                                    rota.veiculo.placa == QLatin1String("ABC-1234") ? QStringLiteral("7")
                                                                                    : QStringLiteral("8"),
                                    QString::number(parada.ordemCarregamento),
-                                   colunas.ordemNoPedido ? QString::number(parada.ordemCarregamento) : QString(),
-                                   colunas.sequenciaEntrega ? QString::number(parada.sequenciaEntrega) : QString(),
+                                   colunas.ordemNoPedido ? QString::number(parada.ordemCarregamento)
+                                                         : QString(),
+                                   colunas.sequenciaEntrega ? QString::number(parada.sequenciaEntrega)
+                                                            : QString(),
                                    QString::number(colunas.km ? rota.distanciaKm : 0),
-                                   QString::number(colunas.pedagio ? rota.pedagio : 0));
+                                   colunas.pedagio == Pedagio::Nenhum
+                                       ? QString()
+                                       : QString::number(colunas.pedagio == Pedagio::DaRota ? rota.pedagio
+                                                                                            : 0));
         }
         linhas.sort();
         return linhas;
@@ -208,8 +214,9 @@ protected:
         QHash<QString, qint64> romaneios;
         while (consulta.next()) {
             linhas << QStringList{consulta.value(0).toString(), numero(consulta.value(1)),
-                                  numero(consulta.value(2)), numero(consulta.value(3)), numero(consulta.value(4)),
-                                  numero(consulta.value(5)), numero(consulta.value(6))}
+                                  numero(consulta.value(2)),    numero(consulta.value(3)),
+                                  numero(consulta.value(4)),    numero(consulta.value(5)),
+                                  numero(consulta.value(6))}
                           .join(u'|');
             romaneios.insert(consulta.value(0).toString(), consulta.value(7).toLongLong());
         }
@@ -241,11 +248,13 @@ TEST_P(RetornoImportado, PathFindImportsThePlan) {
     ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString()
                      << inconsistencias(importacao).join(u'\n').toStdString();
     EXPECT_EQ(dialogs().texts(), QStringList{sucesso});
-    EXPECT_EQ(importado(id, plano), esperado(plano, {.sequenciaEntrega = true, .km = true, .pedagio = true}));
+    EXPECT_EQ(importado(id, plano),
+              esperado(plano, {.sequenciaEntrega = true, .km = true, .pedagio = Pedagio::DaRota}));
     EXPECT_GT(plano.rotas[1].pedagio, 0);
     EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FRO.LANCAMENTO_DESPESA")), QStringList{"1"});
-    EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ROMANEIO WHERE POLYLINE_ROTEIRIZADOR <> ''")),
-              QStringList{"3"});
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ROMANEIO WHERE POLYLINE_ROTEIRIZADOR <> ''")),
+        QStringList{"3"});
 }
 
 TEST_P(RetornoImportado, RoadnetImportsThePlan) {
@@ -266,5 +275,5 @@ TEST_P(RetornoImportado, VisilogImportsThePlan) {
     ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString()
                      << inconsistencias(importacao).join(u'\n').toStdString();
     EXPECT_EQ(dialogs().texts(), QStringList{sucesso});
-    EXPECT_EQ(importado(id, plano), esperado(plano, {.ordemNoPedido = true}));
+    EXPECT_EQ(importado(id, plano), esperado(plano, {.ordemNoPedido = true, .pedagio = Pedagio::Nenhum}));
 }

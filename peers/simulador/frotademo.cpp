@@ -8,18 +8,18 @@
 QList<VeiculoRoteirizavel> frotaDoBanco(QSqlDatabase& db) {
     QSqlQuery consulta(db);
     consulta.setForwardOnly(true);
-    const bool ok = consulta.exec(QStringLiteral(
-        "SELECT TRIM(e.NUMERO_PLACA), COALESCE(e.CAPACIDADE_CARGA, t.CAPACIDADE_KG), "
-        "COALESCE(m.DESCRICAO, t.DESCRICAO, '') "
-        "FROM ZORVA_FRO.EQUIPAMENTO e "
-        "LEFT JOIN ZORVA_FRO.MODELO m ON m.CODIGO_MODELO = e.CODIGO_MODELO "
-        "LEFT JOIN ZORVA_FRO.TIPO_FROTA t ON t.CODIGO_TIPO = e.CODIGO_TIPO "
-        "WHERE e.ATIVO_INATIVO = 'A' AND TRIM(e.NUMERO_PLACA) <> '' "
-        "AND COALESCE(e.CAPACIDADE_CARGA, t.CAPACIDADE_KG) > 0 "
-        "ORDER BY e.CODIGO_EQUIPAMENTO"));
+    const bool ok = consulta.exec(
+        QStringLiteral("SELECT TRIM(e.NUMERO_PLACA), COALESCE(e.CAPACIDADE_CARGA, t.CAPACIDADE_KG), "
+                       "COALESCE(m.DESCRICAO, t.DESCRICAO, '') "
+                       "FROM ZORVA_FRO.EQUIPAMENTO e "
+                       "LEFT JOIN ZORVA_FRO.MODELO m ON m.CODIGO_MODELO = e.CODIGO_MODELO "
+                       "LEFT JOIN ZORVA_FRO.TIPO_FROTA t ON t.CODIGO_TIPO = e.CODIGO_TIPO "
+                       "WHERE e.ATIVO_INATIVO = 'A' AND TRIM(e.NUMERO_PLACA) <> '' "
+                       "AND COALESCE(e.CAPACIDADE_CARGA, t.CAPACIDADE_KG) > 0 "
+                       "ORDER BY e.CODIGO_EQUIPAMENTO"));
     if (!ok)
-        throw FalhaSimulador(QStringLiteral("Não foi possível ler a frota do banco: %1")
-                                 .arg(consulta.lastError().text()));
+        throw FalhaSimulador(
+            QStringLiteral("Não foi possível ler a frota do banco: %1").arg(consulta.lastError().text()));
     QList<VeiculoRoteirizavel> frota;
     while (consulta.next())
         frota.append({.placa = consulta.value(0).toString(),

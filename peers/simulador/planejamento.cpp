@@ -28,8 +28,8 @@ double linhaRetaKm(double latitude1, double longitude1, double latitude2, double
     const double dLatitude = radianos(latitude2 - latitude1);
     const double dLongitude = radianos(longitude2 - longitude1);
     const double a = std::pow(std::sin(dLatitude / 2), 2) + std::cos(radianos(latitude1)) *
-                                                                 std::cos(radianos(latitude2)) *
-                                                                 std::pow(std::sin(dLongitude / 2), 2);
+                                                                std::cos(radianos(latitude2)) *
+                                                                std::pow(std::sin(dLongitude / 2), 2);
     return 2 * raioTerraKm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
@@ -89,11 +89,10 @@ public:
     // Vehicles without capacity carry nothing and are left out; the rest go smallest first.
     explicit Frota(QList<VeiculoRoteirizavel> veiculos) {
         veiculos.removeIf([](const VeiculoRoteirizavel& veiculo) { return !(veiculo.capacidadeKg > 0); });
-        std::stable_sort(veiculos.begin(), veiculos.end(),
-                         [](const VeiculoRoteirizavel& a, const VeiculoRoteirizavel& b) {
-                             return a.capacidadeKg != b.capacidadeKg ? a.capacidadeKg < b.capacidadeKg
-                                                                     : a.placa < b.placa;
-                         });
+        std::stable_sort(
+            veiculos.begin(), veiculos.end(), [](const VeiculoRoteirizavel& a, const VeiculoRoteirizavel& b) {
+                return a.capacidadeKg != b.capacidadeKg ? a.capacidadeKg < b.capacidadeKg : a.placa < b.placa;
+            });
         m_veiculos = veiculos;
         m_usado.fill(false, m_veiculos.size());
     }

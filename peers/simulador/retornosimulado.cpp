@@ -27,11 +27,13 @@ QString esquerda(const QString& texto, int largura) {
     return texto.leftJustified(largura, u' ', true);
 }
 
-QString exato(const QString& texto, int largura, bool aDireita, const QString& campo, const RotaPlanejada& rota) {
+QString exato(const QString& texto, int largura, bool aDireita, const QString& campo,
+              const RotaPlanejada& rota) {
     if (texto.size() > largura)
-        throw FalhaSimulador(QStringLiteral("Rota %1: %2 \"%3\" não cabe em %4 posições do arquivo de retorno.")
-                                 .arg(rota.codigo, campo, texto)
-                                 .arg(largura));
+        throw FalhaSimulador(
+            QStringLiteral("Rota %1: %2 \"%3\" não cabe em %4 posições do arquivo de retorno.")
+                .arg(rota.codigo, campo, texto)
+                .arg(largura));
     return aDireita ? texto.rightJustified(largura) : texto.leftJustified(largura);
 }
 
@@ -94,10 +96,12 @@ QString placaRoteirizador(const QString& placa) {
 QByteArray retornoPathFind(const PlanoRotas& plano) {
     QString texto;
     for (const RotaPlanejada& rota : plano.rotas) {
-        const QString placa = exato(placaRoteirizador(rota.veiculo.placa), 8, false, QStringLiteral("a placa"), rota);
+        const QString placa =
+            exato(placaRoteirizador(rota.veiculo.placa), 8, false, QStringLiteral("a placa"), rota);
         // Positions 16 to 24 and 27 to 75 are the router's own: route code, departure and load.
         texto += QStringLiteral("HEADER ") + placa + esquerda(rota.codigo, 9) +
-                 exato(QString::number(rota.paradas.size()), 2, true, QStringLiteral("o número de entregas"), rota) +
+                 exato(QString::number(rota.paradas.size()), 2, true, QStringLiteral("o número de entregas"),
+                       rota) +
                  esquerda(QStringLiteral(" SAIDA %1 PESO %2 KG")
                               .arg(dataSaida(rota, QStringLiteral("dd/MM/yyyy")), decimal(rota.pesoKg, 1)),
                           49) +
@@ -106,12 +110,13 @@ QByteArray retornoPathFind(const PlanoRotas& plano) {
         if (const QString linha = polyline(rota); !linha.isEmpty())
             texto += QStringLiteral("POLY") + QChar(0x00B4) + linha + fimDeLinha;
         for (const ParadaPlanejada& parada : rota.paradas) {
-            // Positions 1 to 7 and 20 to 43 are the router's own: route code, delivery and customer.
+            // Positions 1 to 7 and 20 to 43 are the router's own: route code, delivery and customer (on one
+            // line whatever the name holds).
             texto += esquerda(rota.codigo, 7) + placa + u' ' +
                      exato(QString::number(parada.ordemCarregamento), 3, true,
                            QStringLiteral("a ordem de carregamento"), rota) +
                      QString::number(parada.sequenciaEntrega).rightJustified(3) + u' ' +
-                     esquerda(parada.pedido.nomeCliente.toUpper(), 20) +
+                     esquerda(parada.pedido.nomeCliente.simplified().toUpper(), 20) +
                      exato(parada.pedido.pedido, 15, true, QStringLiteral("o pedido"), rota) + fimDeLinha;
         }
     }
@@ -125,9 +130,11 @@ QByteArray retornoRoadnet(const PlanoRotas& plano) {
                                                            decimal(rota.distanciaKm, 1).replace(u'.', u','));
         const QString data = dataSaida(rota, QStringLiteral("yyyy-MM-dd"));
         for (const ParadaPlanejada& parada : rota.paradas)
-            texto += comum + QStringLiteral("%1;%2;%3;%4").arg(QString::number(parada.ordemCarregamento), data,
-                                                              parada.pedido.pedido, rota.codigo) +
-                     fimDeLinha;
+            texto +=
+                comum +
+                QStringLiteral("%1;%2;%3;%4")
+                    .arg(QString::number(parada.ordemCarregamento), data, parada.pedido.pedido, rota.codigo) +
+                fimDeLinha;
     }
     return ansi(texto);
 }
@@ -159,16 +166,19 @@ void publicaRotas(const PlanoRotas& plano, PlataformaMonitoramento& plataforma) 
         rotas.push_back({{"id", texto(rota.codigo)},
                          {"dataSaida", texto(dataSaida(rota, QStringLiteral("yyyy-MM-dd")))},
                          {"distanciaAjustadaemMetros", std::llround(rota.distanciaKm * 1000)},
-                         {"veiculo", {{"Placa", texto(placaRoteirizador(rota.veiculo.placa))},
-                                      {"descricao", texto(rota.veiculo.descricao)}}}});
+                         {"veiculo",
+                          {{"Placa", texto(placaRoteirizador(rota.veiculo.placa))},
+                           {"descricao", texto(rota.veiculo.descricao)}}}});
         // Items in loading order, as the platform lists what goes on the truck.
         Json itens = Json::array();
         for (qsizetype i = rota.paradas.size() - 1; i >= 0; --i) {
             const ParadaPlanejada& parada = rota.paradas[i];
-            itens.push_back({{"id", texto(QStringLiteral("%1-%2").arg(rota.codigo).arg(parada.sequenciaEntrega))},
-                             {"sequencia", parada.sequenciaEntrega},
-                             {"pedido", {{"numero", numeroOuTexto(parada.pedido.pedido)},
-                                         {"ordemCarregamento", parada.ordemCarregamento}}}});
+            itens.push_back(
+                {{"id", texto(QStringLiteral("%1-%2").arg(rota.codigo).arg(parada.sequenciaEntrega))},
+                 {"sequencia", parada.sequenciaEntrega},
+                 {"pedido",
+                  {{"numero", numeroOuTexto(parada.pedido.pedido)},
+                   {"ordemCarregamento", parada.ordemCarregamento}}}});
         }
         const Json resposta = {{"success", true}, {"data", itens}};
         plataforma.responde("GET",
@@ -187,13 +197,15 @@ QString gravaRetorno(const QByteArray& conteudo, const QString& pasta, const QSt
     const QString extensao = nome.suffix().isEmpty() ? QString() : u'.' + nome.suffix();
     for (int numero = 0;; ++numero) {
         const QString caminho = destino.filePath(
-            numero == 0 ? nomeBase : QStringLiteral("%1_%2%3").arg(nome.completeBaseName()).arg(numero).arg(extensao));
+            numero == 0 ? nomeBase
+                        : QStringLiteral("%1_%2%3").arg(nome.completeBaseName()).arg(numero).arg(extensao));
         QFile arquivo(caminho);
         // NewOnly: a name another writer took meanwhile is not overwritten either.
         if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (arquivo.exists())
                 continue;
-            throw FalhaSimulador(QStringLiteral("Não foi possível criar \"%1\": %2").arg(caminho, arquivo.errorString()));
+            throw FalhaSimulador(
+                QStringLiteral("Não foi possível criar \"%1\": %2").arg(caminho, arquivo.errorString()));
         }
         if (arquivo.write(conteudo) != conteudo.size() || !arquivo.flush()) {
             const QString erro = arquivo.errorString();

@@ -46,8 +46,8 @@ Opcoes leOpcoes(const QCoreApplication& app) {
                                     QStringLiteral("leiaute"));
     const QCommandLineOption remessa(QStringLiteral("remessa"), QStringLiteral("Pasta da remessa."),
                                      QStringLiteral("pasta"));
-    const QCommandLineOption retorno(QStringLiteral("retorno"), QStringLiteral("Pasta do arquivo de retorno."),
-                                     QStringLiteral("pasta"));
+    const QCommandLineOption retorno(QStringLiteral("retorno"),
+                                     QStringLiteral("Pasta do arquivo de retorno."), QStringLiteral("pasta"));
     const QCommandLineOption veiculos(QStringLiteral("veiculos"),
                                       QStringLiteral("Arquivo REMESSA_VEICULO com a frota."),
                                       QStringLiteral("arquivo"));
@@ -79,7 +79,8 @@ Opcoes leOpcoes(const QCoreApplication& app) {
     if (parser.isSet(veiculos)) {
         opcoes.veiculos = parser.value(veiculos);
         if (!QFileInfo(opcoes.veiculos).isFile())
-            throw FalhaSimulador(QStringLiteral("O arquivo de veículos \"%1\" não existe.").arg(opcoes.veiculos));
+            throw FalhaSimulador(
+                QStringLiteral("O arquivo de veículos \"%1\" não existe.").arg(opcoes.veiculos));
     } else {
         opcoes.banco = pastaExistente(parser.value(sqlite), QStringLiteral("do banco (--sqlite)"));
     }
@@ -92,27 +93,28 @@ Opcoes leOpcoes(const QCoreApplication& app) {
     }
     opcoes.planejamento.primeiraRota = parser.value(primeiraRota).toInt(&ok);
     if (!ok || opcoes.planejamento.primeiraRota < 1)
-        throw FalhaSimulador(QStringLiteral("Número da primeira rota inválido: \"%1\".")
-                                 .arg(parser.value(primeiraRota)));
+        throw FalhaSimulador(
+            QStringLiteral("Número da primeira rota inválido: \"%1\".").arg(parser.value(primeiraRota)));
     return opcoes;
 }
 
 QList<VeiculoRoteirizavel> frotaDaPasta(const QString& pasta) {
     const QString conexao = QStringLiteral("router-sim");
     QList<VeiculoRoteirizavel> frota;
+    QString erro;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
         try {
             hostdb::openSqliteFolder(db, pasta);
             frota = frotaDoBanco(db);
-        } catch (const hostdb::Failure& falha) {
-            hostdb::closeDatabase(db);
-            throw FalhaSimulador(QStringLiteral("Não foi possível abrir o banco em \"%1\": %2")
-                                     .arg(pasta, QString::fromUtf8(falha.what())));
+        } catch (const std::exception& falha) {
+            erro = QString::fromUtf8(falha.what());
         }
         hostdb::closeDatabase(db);
     }
     QSqlDatabase::removeDatabase(conexao);
+    if (!erro.isEmpty())
+        throw FalhaSimulador(QStringLiteral("Frota do banco em \"%1\": %2").arg(pasta, erro));
     return frota;
 }
 
@@ -123,20 +125,22 @@ int executa(const Opcoes& opcoes) {
         throw FalhaSimulador(QStringLiteral("A frota não tem veículo ativo com capacidade de carga."));
     const RemessaLida remessa = leRemessa(opcoes.layout, opcoes.remessa);
     if (remessa.pedidos.isEmpty())
-        throw FalhaSimulador(QStringLiteral("Não há pedidos aguardando na remessa em \"%1\".").arg(opcoes.remessa));
+        throw FalhaSimulador(
+            QStringLiteral("Não há pedidos aguardando na remessa em \"%1\".").arg(opcoes.remessa));
 
     const PlanoRotas plano = planejaRotas(remessa.pedidos, frota, opcoes.planejamento);
     for (const PedidoRecebido& pedido : plano.naoAtendidos)
         escreve(stderr, QStringLiteral("Pedido %1 (%2 kg) não cabe em nenhum veículo da frota.")
                             .arg(pedido.pedido, QString::number(pedido.pesoKg, 'f', 1)));
     if (plano.rotas.isEmpty())
-        throw FalhaSimulador(QStringLiteral("Nenhuma rota planejada: nenhum pedido cabe em um veículo da frota."));
+        throw FalhaSimulador(
+            QStringLiteral("Nenhuma rota planejada: nenhum pedido cabe em um veículo da frota."));
 
     const bool pathFind = opcoes.layout == 3;
     // Written before the remittance is archived: a failure leaves the remittance waiting for another run.
-    const QString arquivo =
-        gravaRetorno(pathFind ? retornoPathFind(plano) : retornoRoadnet(plano), opcoes.retorno,
-                     pathFind ? QStringLiteral("RETORNO_PATHFIND.txt") : QStringLiteral("RETORNO_ROADNET.txt"));
+    const QString arquivo = gravaRetorno(
+        pathFind ? retornoPathFind(plano) : retornoRoadnet(plano), opcoes.retorno,
+        pathFind ? QStringLiteral("RETORNO_PATHFIND.txt") : QStringLiteral("RETORNO_ROADNET.txt"));
     arquivaRemessa(remessa, opcoes.remessa);
 
     int paradas = 0;
