@@ -12,22 +12,22 @@
 // body; and how long it takes.
 struct RespostaRotas {
     QString resultado = QStringLiteral("[]");
-    QString falha;
+    QString falha = {};
     // When set, sent as it is instead of a SOAP envelope.
-    QString corpoBruto;
+    QString corpoBruto = {};
     int status = 200;
     std::chrono::milliseconds demora{0};
 };
 
 // What a call carried, as the service received it.
 struct ChamadaRotas {
-    QString soapAction;
-    QString seacAut;
-    QString lote;
-    QString status;
-    QString codRota;
-    QString dataInicial;
-    QString dataFinal;
+    QString soapAction = {};
+    QString seacAut = {};
+    QString lote = {};
+    QString status = {};
+    QString codRota = {};
+    QString dataInicial = {};
+    QString dataFinal = {};
 };
 
 // The fake Visilog route service: getRotasPer over SOAP 1.1 at the service path. A call with another SOAP

@@ -181,8 +181,9 @@ void VoltaCompleta::percorre(const Volta& volta) {
         EXPECT_EQ(romaneio, romaneioDaRota.value(rota->codigo)) << pedido;
         EXPECT_EQ(partes[1], rota->veiculo.placa) << pedido;
         EXPECT_EQ(partes[2], QString::number(parada->ordemCarregamento)) << pedido;
-        if (volta.gravaOrdem)
+        if (volta.gravaOrdem) {
             EXPECT_EQ(partes[3], QString::number(parada->ordemCarregamento)) << pedido;
+        }
     }
     EXPECT_EQ(host()
                   .exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO "
@@ -193,8 +194,9 @@ void VoltaCompleta::percorre(const Volta& volta) {
 
     percurso.mostraDetalhes(retorno);
     EXPECT_EQ(percurso.desfaz(retorno), volta.desfaz);
-    if (volta.desfaz)
+    if (volta.desfaz) {
         EXPECT_EQ(tabelas(), antes);
+    }
 }
 
 TEST_P(VoltaCompleta, GenericRouterPlansEverySentOrderOnce) {
