@@ -19,8 +19,24 @@
 
 namespace {
 
-QString key(int orders) {
-    return QStringLiteral("%1_%2").arg(hostdb::schemaFingerprint()).arg(orders);
+QString key(BenchSize size) {
+    const QString key = QStringLiteral("%1_%2").arg(hostdb::schemaFingerprint()).arg(size.orders);
+    return size.historyOrders > 0 ? key + QStringLiteral("_%1").arg(size.historyOrders) : key;
+}
+
+// The large databases with history take minutes to make: they stay in the source tree's var/ (ignored by
+// git) across reboots, the older ones of other schemas removed.
+QString sqliteFolder(BenchSize size) {
+    if (size.historyOrders == 0)
+        return QDir::temp().filePath(QStringLiteral("zorva-bench-") + key(size));
+    QDir var(QStringLiteral(ZORVA_SOURCE_DIR "/var"));
+    var.mkpath(QStringLiteral("."));
+    const QString name = QStringLiteral("zorva-bench-") + key(size);
+    const QString sameSize = QStringLiteral("zorva-bench-*_%1_%2").arg(size.orders).arg(size.historyOrders);
+    for (const QString& old : var.entryList({sameSize}, QDir::Dirs))
+        if (old != name)
+            QDir(var.filePath(old)).removeRecursively();
+    return var.filePath(name);
 }
 
 QSqlDatabase openPostgres(const QString& name, const QString& database) {
@@ -32,12 +48,13 @@ QSqlDatabase openPostgres(const QString& name, const QString& database) {
     return db;
 }
 
-void generate(QSqlDatabase& db, int orders, const char* backend) {
-    std::printf("(gerando o banco de %d pedidos em %s...)\n", orders, backend);
+void generate(QSqlDatabase& db, BenchSize size, const char* backend) {
+    std::printf("(gerando o banco de %d pedidos e %d de histórico em %s...)\n", size.orders, size.historyOrders,
+                backend);
     std::fflush(stdout);
     QElapsedTimer timer;
     timer.start();
-    hostdb::generateDemoData(db, {.orders = orders});
+    hostdb::generateDemoData(db, {.orders = size.orders, .historyOrders = size.historyOrders});
     std::printf("(banco gerado em %.1f s)\n", double(timer.elapsed()) / 1000.0);
 }
 
@@ -109,22 +126,22 @@ const char* benchBackendName(BenchBackend backend) {
     return backend == BenchBackend::SQLite ? "SQLite" : "PostgreSQL";
 }
 
-QSqlDatabase openBenchDatabase(BenchBackend backend, int orders, const QString& connectionName) {
+QSqlDatabase openBenchDatabase(BenchBackend backend, BenchSize size, const QString& connectionName) {
     if (backend == BenchBackend::SQLite) {
-        const QString folder = QDir::temp().filePath(QStringLiteral("zorva-bench-") + key(orders));
+        const QString folder = sqliteFolder(size);
         const bool exists = QFileInfo::exists(QDir(folder).filePath(QStringLiteral("pronto")));
         if (!exists)
             QDir(folder).removeRecursively();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         hostdb::openSqliteFolder(db, folder, {.create = true});
         if (!exists) {
-            generate(db, orders, "SQLite");
+            generate(db, size, "SQLite");
             QFile marker(QDir(folder).filePath(QStringLiteral("pronto")));
             marker.open(QIODevice::WriteOnly);
         }
         return db;
     }
-    const QString database = QStringLiteral("zorva_bench_") + key(orders);
+    const QString database = QStringLiteral("zorva_bench_") + key(size);
     bool exists = false;
     {
         QSqlDatabase admin =
@@ -140,16 +157,16 @@ QSqlDatabase openBenchDatabase(BenchBackend backend, int orders, const QString& 
     QSqlDatabase db = openPostgres(connectionName, database);
     if (!exists) {
         hostdb::migratePostgres(db);
-        generate(db, orders, "PostgreSQL");
+        generate(db, size, "PostgreSQL");
     }
     return db;
 }
 
-void withLibraryOnBenchDatabase(BenchBackend backend, int orders,
+void withLibraryOnBenchDatabase(BenchBackend backend, BenchSize size,
                                 const std::function<void(TDatabase&)>& work) {
     const QString name = QStringLiteral("bench.library");
     {
-        QSqlDatabase db = openBenchDatabase(backend, orders, name);
+        QSqlDatabase db = openBenchDatabase(backend, size, name);
         TDataModule_Library module;
         DataModule_Library = &module;
         module.Database1.adopt(db);

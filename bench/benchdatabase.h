@@ -11,13 +11,20 @@ class TDatabase;
 // folder under the temporary folder, or a database in the PostgreSQL cluster that ZORVA_TEST_PG names.
 enum class BenchBackend { SQLite, PostgreSQL };
 
-// Opens (making it first when missing) the demo database of the given number of orders on a new
-// connection of that name. Throws hostdb::Failure.
-QSqlDatabase openBenchDatabase(BenchBackend backend, int orders, const QString& connectionName);
+// A demo database's size: its orders of the last 60 days and its older history orders (hostdb::DemoOptions).
+struct BenchSize {
+    int orders = 200000;
+    int historyOrders = 0;
+};
 
-// Runs the work with the library's data module adopting the demo database of that many orders, as after
+// Opens (making it first when missing) the demo database of that size on a new connection of that name.
+// A SQLite database with history is kept under var/ of the source tree, the others under the temporary
+// folder. Throws hostdb::Failure.
+QSqlDatabase openBenchDatabase(BenchBackend backend, BenchSize size, const QString& connectionName);
+
+// Runs the work with the library's data module adopting the demo database of that size, as after
 // DBSync, then lets the connection go and closes it, also when the work fails.
-void withLibraryOnBenchDatabase(BenchBackend backend, int orders,
+void withLibraryOnBenchDatabase(BenchBackend backend, BenchSize size,
                                 const std::function<void(TDatabase&)>& work);
 
 // Runs the work on a fresh, empty host database of the backend (a temporary SQLite folder, or a new

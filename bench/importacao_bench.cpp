@@ -1,5 +1,5 @@
-// Importing a PathFind and a Roadnet return, and a Visilog route list, of 200 routes of 25 orders on the
-// 200,000-order demo database,
+// Importing a PathFind and a Roadnet return, and a Visilog route list, of 40 and of 200 routes of 25 orders
+// (1,000 and 5,000 orders) on the 200,000-order demo database,
 // against the bare writes of such an import (return record, manifests, return-order rows, order updates and
 // their sequence draws, each statement prepared once, in one transaction), on each backend. Target: each
 // import within twice the bare writes. The demo database is shared with the other benches: every run is
@@ -26,7 +26,8 @@
 namespace {
 
 constexpr int pedidosDemo = 200000;
-constexpr int rotas = 200;
+// The sizes measured, in routes.
+constexpr int rotasPorMedida[] = {40, 200};
 constexpr int pedidosPorRota = 25;
 // Any company with routing parameters serves; the PathFind one has the most orders.
 constexpr int empresa = 3;
@@ -35,6 +36,7 @@ const QString prefixoArquivo = QStringLiteral("bench-importacao-");
 
 // What a return routes: each route's plate and vehicle, and its orders, route after route.
 struct Roteirizacao {
+    int rotas = 0;
     QStringList placas;
     QList<qint64> veiculos;
     QList<qint64> pedidos;
@@ -44,7 +46,7 @@ struct Roteirizacao {
 
 // Orders the import accepts whose manifest columns are all empty, so that the undo, which empties them,
 // gives the demo data back as it was. Billed orders are left out: a routing with one cannot be undone.
-QList<qint64> pedidosLivres(TDatabase& database) {
+QList<qint64> pedidosLivres(TDatabase& database, int rotas) {
     SqlQuery consulta(database);
     consulta.prepare(
         QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO WHERE CODIGO_EMPRESA = :EMPRESA "
@@ -63,9 +65,10 @@ QList<qint64> pedidosLivres(TDatabase& database) {
 }
 
 // The active vehicles in turn, one a route: the demo fleet is smaller than the routes.
-Roteirizacao roteirizacao(TDatabase& database) {
+Roteirizacao roteirizacao(TDatabase& database, int rotas) {
     Roteirizacao escolha;
-    escolha.pedidos = pedidosLivres(database);
+    escolha.rotas = rotas;
+    escolha.pedidos = pedidosLivres(database, rotas);
     SqlQuery veiculos(database);
     veiculos.exec(
         QStringLiteral("SELECT CODIGO_EQUIPAMENTO, NUMERO_PLACA FROM ZORVA_FRO.EQUIPAMENTO "
@@ -95,7 +98,7 @@ QString gravaArquivo(const QString& pasta, const QString& nome, const QStringLis
 // A 90-character route header and its stop lines, in loading order.
 QString retornoPathFind(const QString& pasta, const Roteirizacao& roteiro) {
     QStringList linhas;
-    for (int rota = 0; rota < rotas; ++rota) {
+    for (int rota = 0; rota < roteiro.rotas; ++rota) {
         const QString placa = roteiro.placas.at(rota).leftJustified(8, u' ', true);
         linhas << QStringLiteral("HEADER ") + placa + QString(9, u' ') +
                       QString::number(pedidosPorRota).rightJustified(2) + QString(49, u' ') +
@@ -112,7 +115,7 @@ QString retornoPathFind(const QString& pasta, const Roteirizacao& roteiro) {
 QString retornoRoadnet(const QString& pasta, const Roteirizacao& roteiro) {
     const QString hoje = QDate::currentDate().toString(Qt::ISODate);
     QStringList linhas;
-    for (int rota = 0; rota < rotas; ++rota) {
+    for (int rota = 0; rota < roteiro.rotas; ++rota) {
         for (int parada = 0; parada < pedidosPorRota; ++parada)
             linhas << QStringLiteral("%1;125.5;%2;%3;%4;%5")
                           .arg(roteiro.placas.at(rota))
@@ -158,7 +161,7 @@ void desfaz(TDatabase& database) {
 // The route list of the route service for the same routes: the stops in sequence, the route's code.
 QString rotasVisilog(const Roteirizacao& roteiro) {
     QStringList lista;
-    for (int rota = 0; rota < rotas; ++rota) {
+    for (int rota = 0; rota < roteiro.rotas; ++rota) {
         QStringList pedidos;
         for (int parada = 0; parada < pedidosPorRota; ++parada)
             pedidos << QStringLiteral(R"({"PED_DOC":%1,"PED_ROTA_SEQ":%2,"PED_ROTA":%3})")
@@ -241,7 +244,7 @@ void escritas(TDatabase& database, const Roteirizacao& roteiro, bool ordemNoPedi
     retorno.bind(QStringLiteral("DATA"), QDateTime::currentDateTime());
     retorno.bind(QStringLiteral("NOME"), prefixoArquivo + QStringLiteral("escritas"));
     retorno.exec();
-    for (int rota = 0; rota < rotas; ++rota) {
+    for (int rota = 0; rota < roteiro.rotas; ++rota) {
         const qint64 idRomaneio = database.nextSequenceValue(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO"));
         romaneio.bind(QStringLiteral("ROMANEIO"), idRomaneio);
         romaneio.bind(QStringLiteral("EMPRESA"), empresa);
@@ -277,9 +280,9 @@ void importa(ScriptedDialogs& dialogs, const std::function<qint64()>& processaRe
         throw Error(QStringLiteral("a importação falhou: ") + dialogs.texts().join(QStringLiteral(" | ")));
 }
 
-void mede(BenchBackend backend, TDatabase& database) {
+void mede(BenchBackend backend, TDatabase& database, int rotas) {
     desfaz(database);
-    const Roteirizacao roteiro = roteirizacao(database);
+    const Roteirizacao roteiro = roteirizacao(database, rotas);
     QTemporaryDir pasta;
     const QString pathFind = retornoPathFind(pasta.path(), roteiro);
     const QString roadnet = retornoRoadnet(pasta.path(), roteiro);
@@ -323,9 +326,10 @@ void mede(BenchBackend backend, TDatabase& database) {
 }
 
 void bench(BenchBackend backend) {
-    withLibraryOnBenchDatabase(backend, pedidosDemo, [&](TDatabase& database) {
+    withLibraryOnBenchDatabase(backend, {pedidosDemo}, [&](TDatabase& database) {
         try {
-            mede(backend, database);
+            for (const int rotas : rotasPorMedida)
+                mede(backend, database, rotas);
         } catch (...) {
             database.rollback();
             desfaz(database);

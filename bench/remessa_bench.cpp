@@ -1,5 +1,5 @@
-// Time of the PathFind remittance (customer, product and order files) of 5,000 ticked orders of the demo
-// database, against the time of the bare queries that feed it (each opened and read whole), on SQLite and,
+// Time of the PathFind remittance (customer, product and order files) of 1,000 and of 5,000 ticked orders of
+// the demo database, against the time of the bare queries that feed it (each opened and read whole), on SQLite and,
 // when ZORVA_TEST_PG names a cluster, on PostgreSQL. Target: the remittance within 1.5 times the queries.
 #include "benchdatabase.h"
 #include "datamodule.h"
@@ -115,16 +115,22 @@ void comConexao(const QString& driver, const QString& nome,
     QSqlDatabase::removeDatabase(nome);
 }
 
-void benchSqlite(const hostdb::DemoOptions& options, int pedidos) {
+// Every size of remittance on one database.
+void medeCada(const char* backend, QSqlDatabase& db, const QList<int>& tamanhos) {
+    for (const int pedidos : tamanhos)
+        mede(backend, db, pedidos);
+}
+
+void benchSqlite(const hostdb::DemoOptions& options, const QList<int>& tamanhos) {
     QTemporaryDir pasta;
     comConexao(QStringLiteral("QSQLITE"), QStringLiteral("bench.remessa.sqlite"), [&](QSqlDatabase& db) {
         hostdb::openSqliteFolder(db, pasta.path(), {.create = true});
         hostdb::generateDemoData(db, options);
-        mede("SQLite", db, pedidos);
+        medeCada("SQLite", db, tamanhos);
     });
 }
 
-void benchPostgres(const QString& cluster, const hostdb::DemoOptions& options, int pedidos) {
+void benchPostgres(const QString& cluster, const hostdb::DemoOptions& options, const QList<int>& tamanhos) {
     const QString banco = QStringLiteral("bench_remessa_%1").arg(QCoreApplication::applicationPid());
     const auto admin = [&](const QString& sql) {
         comConexao(QStringLiteral("QPSQL"), QStringLiteral("bench.remessa.admin"), [&](QSqlDatabase& db) {
@@ -145,7 +151,7 @@ void benchPostgres(const QString& cluster, const hostdb::DemoOptions& options, i
                 throw hostdb::Failure(db.lastError().text().toStdString());
             hostdb::migratePostgres(db);
             hostdb::generateDemoData(db, options);
-            mede("PostgreSQL", db, pedidos);
+            medeCada("PostgreSQL", db, tamanhos);
         });
     } catch (...) {
         falha = std::current_exception();
@@ -161,21 +167,24 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption pedidos(QStringLiteral("remessa"),
-                                     QStringLiteral("Pedidos marcados na remessa."), QStringLiteral("n"),
-                                     QStringLiteral("5000"));
+                                     QStringLiteral("Pedidos marcados em cada remessa, separados por vírgula."),
+                                     QStringLiteral("n,n"), QStringLiteral("1000,5000"));
     parser.addOption(pedidos);
     // scripts/bench hands every bench the same arguments: the ones meant for others are let through.
     parser.parse(app.arguments());
-    const int marcados = parser.value(pedidos).toInt();
-    // The PathFind company gets about 30% of the demo orders.
-    const hostdb::DemoOptions options{.orders = marcados * 5, .seed = 1};
+    QList<int> tamanhos;
+    for (const QString& n : parser.value(pedidos).split(u',', Qt::SkipEmptyParts))
+        tamanhos.append(n.toInt());
+    // The PathFind company gets about 30% of the demo orders: enough for the largest remittance.
+    const int maior = tamanhos.isEmpty() ? 0 : *std::max_element(tamanhos.cbegin(), tamanhos.cend());
+    const hostdb::DemoOptions options{.orders = maior * 5, .seed = 1};
     try {
-        benchSqlite(options, marcados);
+        benchSqlite(options, tamanhos);
         const QString cluster = qEnvironmentVariable("ZORVA_TEST_PG");
         if (cluster.isEmpty())
             std::printf("bench_remessa PostgreSQL: ZORVA_TEST_PG não definido, ignorado\n");
         else
-            benchPostgres(cluster, options, marcados);
+            benchPostgres(cluster, options, tamanhos);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_remessa: %s\n", error.what());
         return 1;

@@ -55,7 +55,7 @@ SqlQuery::SqlQuery(TDatabase& database) : m_database(database), m_query(database
 }
 
 void SqlQuery::prepare(const QString& sql) {
-    m_sql = sql;
+    m_placeholders = placeholderNames(sql);
     m_declaredTypes.clear();
     m_bound.clear();
     if (!m_query.prepare(sql))
@@ -69,15 +69,14 @@ void SqlQuery::bind(const QString& name, const QVariant& value) {
 }
 
 void SqlQuery::bindUsed(const QVariantMap& values) {
-    const QSet<QString> used = placeholderNames(m_sql);
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (used.contains(it.key().toUpper()))
+        if (m_placeholders.contains(it.key().toUpper()))
             bind(it.key(), it.value());
     }
 }
 
 void SqlQuery::exec() {
-    for (const QString& name : placeholderNames(m_sql)) {
+    for (const QString& name : std::as_const(m_placeholders)) {
         if (!m_bound.contains(name))
             throw DatabaseError(QStringLiteral("Parâmetro :%1 não informado").arg(name));
     }
@@ -87,7 +86,7 @@ void SqlQuery::exec() {
 }
 
 void SqlQuery::exec(const QString& sql) {
-    m_sql = sql;
+    m_placeholders.clear();
     m_declaredTypes.clear();
     m_bound.clear();
     if (!placeholderNames(sql).isEmpty())

@@ -37,7 +37,9 @@ private:
 
     TDatabase& m_database;
     QSqlQuery m_query;
-    QString m_sql;
+    // The statement's named placeholders, found once when it is prepared: a statement run per row binds
+    // and runs many times.
+    QSet<QString> m_placeholders;
     QSet<QString> m_bound;
     mutable QStringList m_declaredTypes;
 };

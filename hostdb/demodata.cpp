@@ -34,7 +34,7 @@ DemoSummary generateDemoData(QSqlDatabase& db, const DemoOptions& options) {
         const std::vector<demo::Customer> customers = demo::writeCustomers(context, customerCount);
         const std::vector<demo::Product> products = demo::writeProducts(context, productCount);
         summary.vehicles = demo::writeFleet(context);
-        orders = demo::writeOrders(context, customers, products, options.orders);
+        orders = demo::writeOrders(context, customers, products, options.orders, options.historyOrders);
         if (!db.commit())
             throw Failure(
                 ("falha ao gravar os dados de demonstração: " + db.lastError().text()).toStdString());
@@ -49,11 +49,14 @@ DemoSummary generateDemoData(QSqlDatabase& db, const DemoOptions& options) {
     // The library draws the keys of the sent orders from this sequence; the demo took the first ones.
     if (orders.sent > 0)
         demo::advanceSequence(db, QStringLiteral("ZORVA_VEN.SQ_PEDIDO_INTEGRACAO"), orders.sent);
+    if (orders.manifests > 0)
+        demo::advanceSequence(db, QStringLiteral("ZORVA_VEN.SQ_ROMANEIO"), orders.manifests);
     summary.companies = demo::companies;
     summary.customers = customerCount;
     summary.products = productCount;
     summary.orders = orders.orders;
     summary.items = orders.items;
+    summary.manifests = orders.manifests;
     return summary;
 }
 

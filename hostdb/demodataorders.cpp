@@ -34,6 +34,21 @@ struct OrderHeader {
     bool closed;
 };
 
+// History orders are issued at least this many days back, so that their delivery (up to 7 days later)
+// and billing (up to 3) fall before the 60 days of the current orders too, and over this many days.
+constexpr int historyNewestDay = 70;
+constexpr int historyDays = 4 * 365;
+// Orders a manifest of the history carries.
+constexpr int ordersPerManifest = 25;
+
+// The manifest columns of an order: empty, or the manifest it was loaded on.
+struct Loading {
+    QVariant manifest;
+    QVariant user;
+    QVariant date;
+    QVariant position;
+};
+
 QVariant day(const QDate& date) {
     return dateTime(QDateTime(date, QTime(0, 0)));
 }
@@ -88,23 +103,33 @@ public:
                     "FECHADO", "DATA_EMISSAO", "DATA_ENTREGA", "DATA_FATURAMENTO", "OBSERVACAO",
                     "HORA_INICIAL", "HORA_FINAL", "CODIGO_CLIENTE", "CODIGO_CLIENTE_REMESSA",
                     "SEQUENCIAL_LOCAL_ENTREGA", "CODIGO_REPRESENTANTE", "SEQUENCIAL_CATEGORIA_PEDIDO",
-                    "VALOR"}),
+                    "VALOR", "SEQUENCIAL_ROMANEIO", "USUARIO_INCLUSAO_ROMANEIO", "DATA_INCLUSAO_ROMANEIO",
+                    "ORDEM_CARREGAMENTO"}),
           m_item(context.db, QStringLiteral("ZORVA_VEN.ITEM_PEDIDO"),
                  {"SEQUENCIAL_ITEM_PEDIDO", "SEQUENCIAL_PEDIDO", "SEQUENCIAL_PRODUTO", "ROTULO", "EXPEDIDO",
                   "QUANTIDADE", "QUANTIDADE_EXPEDIDO", "QUANTIDADE_PESO", "TIPO_UNIDADE_MEDIDA",
                   "PESO_MEDIO_ESTOQUE", "MODO_EMBARQUE", "VALOR_UNITARIO", "ID_INTEGRACAO_RAVEX"}),
           m_integracao(context.db, QStringLiteral("ZORVA_VEN.PEDIDO_INTEGRACAO"),
                        {"ID_PEDIDO_INTEGRACAO", "SEQUENCIAL_PEDIDO", "SITUACAO_PEDIDO", "SITUACAO_INTEGRACAO",
-                        "NOME_ARQUIVO"}) {}
+                        "NOME_ARQUIVO"}),
+          m_romaneio(context.db, QStringLiteral("ZORVA_VEN.ROMANEIO"),
+                     {"SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "DATA", "DATA_SAIDA", "EXPEDIDO", "LIBERADO",
+                      "DATA_EXPEDICAO"}) {}
 
     void write(qint64 order);
+    // The history order `index` (0 the oldest) of `total`.
+    void writeHistory(qint64 order, int index, int total);
     OrderCounts finish();
 
 private:
     OrderHeader header();
+    OrderHeader historyHeader(int index, int total);
+    // Draws the rest of the order and writes it with its items, its manifest and its sent row.
+    void writeOrder(qint64 order, const OrderHeader& header, bool history);
     QVariant deliveryLocation(int customer);
     qint64 writeItems(qint64 order, const OrderHeader& header);
     void writeSent(qint64 order, const OrderHeader& header);
+    Loading load(const OrderHeader& header);
 
     Context& m_context;
     DemoRandom& m_random;
@@ -113,7 +138,10 @@ private:
     TableWriter m_pedido;
     TableWriter m_item;
     TableWriter m_integracao;
+    TableWriter m_romaneio;
     int m_numbers[companies] = {};
+    // The manifest each company is loading in the history, and its orders so far.
+    std::pair<qint64, int> m_manifests[companies] = {};
     qint64 m_itemKey = 0;
     OrderCounts m_counts;
 };
@@ -128,6 +156,17 @@ OrderHeader OrderWriter::header() {
             m_random.chance(90)};
 }
 
+// Oldest first and evenly spread, of the routed companies only; every one was closed and sent.
+OrderHeader OrderWriter::historyHeader(int index, int total) {
+    const int company = 1 + m_random.weighted({20, 15, 30, 15, 15});
+    const QChar situation = QLatin1String("FA").at(m_random.weighted({80, 20}));
+    const int daysBack = historyNewestDay + int(qint64(total - index) * historyDays / total);
+    const int second = m_random.between(7 * 3600, 19 * 3600 - 1);
+    return {company, situation,
+            QDateTime(m_context.today.addDays(-daysBack), QTime::fromMSecsSinceStartOfDay(second * 1000)),
+            true};
+}
+
 QVariant OrderWriter::deliveryLocation(int customer) {
     const std::vector<qint64>& locations = m_customers[customer - 1].deliveryLocations;
     // Without a delivery location the host writes 0 or leaves the column empty.
@@ -138,7 +177,14 @@ QVariant OrderWriter::deliveryLocation(int customer) {
 }
 
 void OrderWriter::write(qint64 order) {
-    const OrderHeader h = header();
+    writeOrder(order, header(), false);
+}
+
+void OrderWriter::writeHistory(qint64 order, int index, int total) {
+    writeOrder(order, historyHeader(index, total), true);
+}
+
+void OrderWriter::writeOrder(qint64 order, const OrderHeader& h, bool history) {
     QVariant billed;
     if (h.situation == u'F') {
         const QDate date = qMin(h.issued.date().addDays(m_random.between(0, 2)), m_context.today);
@@ -160,13 +206,36 @@ void OrderWriter::write(qint64 order) {
     const int representative = m_random.between(1, representatives);
     const int category = m_random.between(1, orderCategories);
     const qint64 valueCents = writeItems(order, h);
+    const Loading loading = history ? load(h) : Loading();
     m_pedido.add({order, h.company, 1000000 * h.company + ++m_numbers[h.company - 1], QString(h.situation),
                   registry, h.closed ? 1 : 0, dateTime(h.issued), delivery, billed, note,
                   window ? QVariant(start) : QVariant(), window == 1 ? QVariant(end) : QVariant(), customer,
                   remittanceCustomer ? QVariant(remittanceCustomer) : QVariant(), location, representative,
-                  category, decimal(valueCents, 2)});
-    writeSent(order, h);
+                  category, decimal(valueCents, 2), loading.manifest, loading.user, loading.date,
+                  loading.position});
+    if (history)
+        m_integracao.add({++m_counts.sent, order, QString(h.situation), QStringLiteral("E"),
+                          sentFileName(h.company, h.issued.date().addDays(1))});
+    else
+        writeSent(order, h);
     ++m_counts.orders;
+}
+
+// Most history orders went out on a manifest of their company, the day after they were issued; a
+// company's manifest takes the orders in turn until it is full.
+Loading OrderWriter::load(const OrderHeader& h) {
+    if (!m_random.chance(70))
+        return {};
+    auto& [manifest, loaded] = m_manifests[h.company - 1];
+    const QDateTime loadedAt(h.issued.date().addDays(1), QTime(6, 0));
+    if (manifest == 0 || loaded == ordersPerManifest) {
+        manifest = ++m_counts.manifests;
+        loaded = 0;
+        const QVariant left = dateTime(loadedAt.addSecs(3600));
+        m_romaneio.add({manifest, h.company, left, left, 1, 1, left});
+    }
+    ++loaded;
+    return {manifest, QStringLiteral("ZORVA"), dateTime(loadedAt), loaded};
 }
 
 // Items cover every case of the volume, weight and value columns of the order lists, except one: an
@@ -240,17 +309,20 @@ OrderCounts OrderWriter::finish() {
     m_pedido.finish();
     m_item.finish();
     m_integracao.finish();
+    m_romaneio.finish();
     return m_counts;
 }
 
 } // namespace
 
 OrderCounts writeOrders(Context& context, const std::vector<Customer>& customers,
-                        const std::vector<Product>& products, int count) {
+                        const std::vector<Product>& products, int count, int history) {
     writeCategories(context);
     OrderWriter writer(context, customers, products);
     for (qint64 order = 1; order <= count; ++order)
         writer.write(order);
+    for (int index = 0; index < history; ++index)
+        writer.writeHistory(count + 1 + index, index, history);
     return writer.finish();
 }
 

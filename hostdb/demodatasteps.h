@@ -54,7 +54,8 @@ struct Product {
 struct OrderCounts {
     int orders = 0;
     int items = 0;
-    int sent = 0; // rows of ZORVA_VEN.PEDIDO_INTEGRACAO, keyed 1 to sent
+    int sent = 0;      // rows of ZORVA_VEN.PEDIDO_INTEGRACAO, keyed 1 to sent
+    int manifests = 0; // rows of ZORVA_VEN.ROMANEIO, keyed 1 to manifests
 };
 
 // Companies, routing and relay parameters, permissions, suppliers, the integration console, the
@@ -67,8 +68,9 @@ std::vector<Customer> writeCustomers(Context& context, int count);
 std::vector<Product> writeProducts(Context& context, int count);
 // Vehicles with their models, denominations, owners, fleet types and assets; carriers; expense types.
 int writeFleet(Context& context);
-// Order categories, orders with their items, and the orders already sent.
+// Order categories, orders with their items, and the orders already sent; then the history orders
+// (see DemoOptions) with their manifests.
 OrderCounts writeOrders(Context& context, const std::vector<Customer>& customers,
-                        const std::vector<Product>& products, int count);
+                        const std::vector<Product>& products, int count, int history);
 
 } // namespace hostdb::demo

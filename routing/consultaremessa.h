@@ -25,6 +25,7 @@ public:
     void open(TDatabase& database);
     void close();
 
+    const QString& sql() const { return m_sql; }
     int recordCount() const { return int(m_linhas.size()); }
     // Columns are named in upper case, whatever case the database gives them.
     QVariant valor(int linha, const QString& coluna) const;

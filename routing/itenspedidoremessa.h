@@ -33,6 +33,8 @@ public:
     // Throws DatabaseError when the order's items cannot be read.
     Itens doPedido(TDatabase& database, int codigoEmpresa, qint64 sequencialPedido);
     void close();
+    // The statement that reads the items of every ticked order.
+    const QString& sqlTodos() const { return m_todos.sql(); }
 
 private:
     ConsultaRemessa m_todos;

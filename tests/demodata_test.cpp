@@ -17,18 +17,26 @@ hostdb::DemoOptions smallDemo(quint32 seed = 7) {
     return {.orders = 300, .seed = seed, .today = QDate(2024, 3, 15)};
 }
 
-// Tables filled with the generator's own values, with their keys. The permission rows name the
-// database user, which differs between backends by design.
-const std::pair<const char*, const char*> comparedTables[] = {
+// The first day of the small demo's 60 days.
+const QString windowStart = QStringLiteral("'2024-01-16 00:00:00'");
+
+// Tables filled with the generator's own values, with their keys and, for the order tables, the column
+// naming the order. The permission rows name the database user, which differs between backends by design.
+struct ComparedTable {
+    const char* table;
+    const char* key;
+    const char* order = nullptr;
+};
+const ComparedTable comparedTables[] = {
     {"ZORVA_FIS.EMPRESA", "CODIGO_EMPRESA"},
     {"ZORVA_VEN.PARAMETROS", "CODIGO_EMPRESA"},
     {"ZORVA_VEN.ENTIDADE", "ID_ENTIDADE"},
     {"ZORVA_FIN.CLIENTE", "CODIGO_CLIENTE"},
     {"ZORVA_FIN.LOCAL_ENTREGA", "SEQUENCIAL_LOCAL_ENTREGA"},
     {"ZORVA_VEN.PRODUTO", "SEQUENCIAL_PRODUTO"},
-    {"ZORVA_VEN.PEDIDO", "SEQUENCIAL_PEDIDO"},
-    {"ZORVA_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"},
-    {"ZORVA_VEN.PEDIDO_INTEGRACAO", "ID_PEDIDO_INTEGRACAO"},
+    {"ZORVA_VEN.PEDIDO", "SEQUENCIAL_PEDIDO", "SEQUENCIAL_PEDIDO"},
+    {"ZORVA_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO", "SEQUENCIAL_PEDIDO"},
+    {"ZORVA_VEN.PEDIDO_INTEGRACAO", "ID_PEDIDO_INTEGRACAO", "SEQUENCIAL_PEDIDO"},
     {"ZORVA_FRO.EQUIPAMENTO", "CODIGO_EQUIPAMENTO"},
     {"ZORVA_MAT.INTEGRACAO_RECURSO", "ID_INTEGRACAO_RECURSO"},
 };
@@ -50,12 +58,19 @@ QByteArray normalized(const QVariant& value) {
     }
 }
 
-// A hash of the rows of each compared table, named by the table so that a difference says where.
-QStringList fingerprint(QSqlDatabase& db) {
+// A hash of the rows of each compared table, named by the table so that a difference says where. With
+// `issuedFrom` (a date literal), the order tables give only the rows of the orders issued from that day on.
+QStringList fingerprint(QSqlDatabase& db, const QString& issuedFrom = {}) {
     QStringList result;
-    for (const auto& [table, key] : comparedTables) {
+    for (const auto& [table, key, order] : comparedTables) {
+        const QString where =
+            order && !issuedFrom.isEmpty()
+                ? QStringLiteral(" WHERE %1 IN (SELECT SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO "
+                                 "WHERE DATA_EMISSAO >= %2)")
+                      .arg(QLatin1String(order), issuedFrom)
+                : QString();
         QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, key)))
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM %1%2 ORDER BY %3").arg(table, where, key)))
             << query.lastError().text().toStdString();
         QCryptographicHash hash(QCryptographicHash::Sha1);
         int rows = 0;
@@ -108,6 +123,49 @@ TEST_P(DemoData, CountsFollowTheOptionsAndTheSummaryTellsThem) {
     EXPECT_EQ(count(QStringLiteral("ZORVA_VEN.PEDIDO WHERE DATA_EMISSAO < '2024-01-16 00:00:00' "
                                    "OR DATA_EMISSAO >= '2024-03-16 00:00:00'")),
               0);
+}
+
+// A database with years of history holds the same orders in the lists' 60 days as one without: the
+// history is drawn after them. Its orders are all older, sent, and none could be listed as pending.
+TEST_P(DemoData, HistoryOrdersComeBeforeTheCurrentOnesAndLeaveThemAsTheyWere) {
+    hostdb::DemoOptions withHistory = smallDemo();
+    withHistory.historyOrders = 500;
+    const hostdb::DemoSummary summary = hostdb::generateDemoData(db(), withHistory);
+    EXPECT_EQ(summary.orders, 800);
+    EXPECT_EQ(count(QStringLiteral("ZORVA_VEN.PEDIDO")), 800);
+    HostDatabase current(TestBackend::SQLite);
+    hostdb::generateDemoData(current.db(), smallDemo());
+    EXPECT_EQ(fingerprint(db(), windowStart), fingerprint(current.db()));
+
+    const QString history = QStringLiteral("ZORVA_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO > 300");
+    EXPECT_EQ(count(history), 500);
+    const std::pair<const char*, QString> cases[] = {
+        {"issued, delivered or billed in the 60 days",
+         QStringLiteral(" AND (P.DATA_EMISSAO >= %1 OR P.DATA_ENTREGA >= %1 OR P.DATA_FATURAMENTO >= %1)")
+             .arg(windowStart)},
+        {"never sent", QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.PEDIDO_INTEGRACAO I WHERE "
+                                      "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND I.SITUACAO_INTEGRACAO = 'E')")},
+        {"not closed, or pending, cancelled or rejected",
+         QStringLiteral(" AND (P.FECHADO <> 1 OR P.SITUACAO NOT IN ('A', 'F'))")},
+        {"company without routing", QStringLiteral(" AND P.CODIGO_EMPRESA > 5")},
+        {"manifest of another company or missing",
+         QStringLiteral(" AND P.SEQUENCIAL_ROMANEIO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+                        "ZORVA_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO AND "
+                        "R.CODIGO_EMPRESA = P.CODIGO_EMPRESA)")},
+    };
+    for (const auto& [what, condition] : cases)
+        EXPECT_EQ(count(history + condition), 0) << what;
+    EXPECT_GT(count(history + QStringLiteral(" AND P.SITUACAO = 'F'")), 0);
+    EXPECT_GT(count(history + QStringLiteral(" AND P.SEQUENCIAL_ROMANEIO IS NOT NULL")), 0);
+    EXPECT_GT(count(history + QStringLiteral(" AND P.SEQUENCIAL_ROMANEIO IS NULL")), 0);
+    // Spread over the years: the oldest are more than three years back.
+    EXPECT_GT(count(history + QStringLiteral(" AND P.DATA_EMISSAO < '2021-03-15 00:00:00'")), 0);
+
+    // The library draws the manifests' keys from their sequence.
+    const qint64 lastManifest =
+        host().exec(QStringLiteral("SELECT MAX(SEQUENCIAL_ROMANEIO) FROM ZORVA_VEN.ROMANEIO")).toLongLong();
+    EXPECT_EQ(summary.manifests, lastManifest);
+    EXPECT_EQ(ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")), lastManifest + 1);
 }
 
 TEST_P(DemoData, CompaniesOneToFiveRouteWithTheirLayoutAndSixHasNoParameters) {
