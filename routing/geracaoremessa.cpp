@@ -156,10 +156,10 @@ template <typename Registro> QList<PedidoEnviado> enviados(const QList<Registro>
 
 // What one remittance records as sent, and in which files (as reserved in the batch).
 struct Envio {
-    QList<PedidoEnviado> pedidos;
-    QString arquivoPedidos;
-    QList<ClienteEnviado> clientes;
-    QString arquivoClientes;
+    QList<PedidoEnviado> pedidos = {};
+    QString arquivoPedidos = {};
+    QList<ClienteEnviado> clientes = {};
+    QString arquivoClientes = {};
     // The generic router's and Visilog's files are recorded by their bare names.
     bool nomeSemDiretorio = false;
 };
