@@ -1,10 +1,10 @@
 #include "benchdatabase.h"
 
-#include "sqlquery.h"
-
 #include "datamodule.h"
 #include "demodata.h"
 #include "hostdb.h"
+#include "sqlquery.h"
+#include "weighedorders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -181,18 +181,5 @@ void withLibraryOnBenchDatabase(BenchBackend backend, BenchSize size,
 }
 
 QList<qlonglong> pedidosComPeso(TDatabase& database, int company) {
-    SqlQuery query(database);
-    query.prepare(QStringLiteral(
-        "SELECT p.SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO p WHERE p.CODIGO_EMPRESA = :CODIGO_EMPRESA "
-        "AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.ITEM_PEDIDO i JOIN ZORVA_VEN.PRODUTO pr "
-        "ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO WHERE i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO "
-        "AND COALESCE(i.TIPO_UNIDADE_MEDIDA, ' ') <> 'U' "
-        "AND COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO, 0) = 0) "
-        "ORDER BY p.SEQUENCIAL_PEDIDO"));
-    query.bind(QStringLiteral("CODIGO_EMPRESA"), company);
-    query.exec();
-    QList<qlonglong> numeros;
-    while (query.next())
-        numeros.append(query.value(0).toLongLong());
-    return numeros;
+    return hostdb::weighedOrders(database.connection(), company);
 }
