@@ -3,7 +3,6 @@
 #include "datamodule.h"
 #include "demodata.h"
 #include "hostdb.h"
-#include "sqlquery.h"
 #include "weighedorders.h"
 
 #include <QCoreApplication>
