@@ -44,7 +44,7 @@ void percorre(int empresa, Percurso& percurso, AlbumTour& album, Contagem& conta
         percurso.marcaPendentes(leiaute == 4 ? pedidosMonitoramento : pedidosPorEmpresa);
     contagem.enviados += int(percurso.envia(marcados).size());
     const PlanoRotas plano = percurso.planeja();
-    album.acrescentaPlano(plano, QStringLiteral("O roteirizador do leiaute %1 planejou %2 rotas")
+    album.acrescentaPlano(plano, QStringLiteral("O roteirizador do leiaute %1 planejou %2 rota(s)")
                                      .arg(leiaute)
                                      .arg(plano.rotas.size()));
     if (leiaute == 1)
@@ -119,9 +119,6 @@ int main(int argc, char** argv) {
                     tela->resize(1280, 800);
                     Percurso percurso(*tela, dialogos, mundo, retorno,
                                       [&album](QWidget& janela, const QString& legenda) {
-                                          // Some controls follow what the first paint drew (the routed
-                                          // list's view button): the second picture shows them settled.
-                                          janela.grab();
                                           album.acrescenta(janela.grab().toImage(), legenda);
                                       });
                     percorre(empresa, percurso, album, contagem);

@@ -231,7 +231,7 @@ qlonglong Percurso::processaRetorno() {
         throw FalhaPercurso(QStringLiteral("O retorno não foi importado: %1").arg(mensagens().join(u' ')));
     m_tela.B_Localizar->click();
     m_tela.qryRetorno->setCurrentRow(m_tela.qryRetorno->findKey(id));
-    m_registra(m_tela, QStringLiteral("Retorno %1 importado (%2 rotas): a lista de roteirizados")
+    m_registra(m_tela, QStringLiteral("Retorno %1 importado (%2 rota(s)): a lista de roteirizados")
                            .arg(id)
                            .arg(m_plano.rotas.size()));
     return id;
