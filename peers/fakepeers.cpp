@@ -2,31 +2,13 @@
 // its name and port. The relay's account comes from ZORVA_RELAY_USER and ZORVA_RELAY_PASSWORD (the demo
 // database's account when unset); the routers plan on the fleet of the demo database given by --sqlite.
 #include "frotademo.h"
-#include "hostdb.h"
 #include "mundodemo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSqlDatabase>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
-
-namespace {
-
-QList<VeiculoRoteirizavel> frotaDemo(const QString& pasta) {
-    QList<VeiculoRoteirizavel> frota;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("frota"));
-        hostdb::openSqliteFolder(db, pasta, {});
-        frota = frotaDoBanco(db);
-        hostdb::closeDatabase(db);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("frota"));
-    return frota;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     // Blocked before any server thread starts, so that only sigwait sees them.
@@ -58,7 +40,7 @@ int main(int argc, char** argv) {
     opcoes.pastaVisilog = parser.value(visilog);
     try {
         if (parser.isSet(sqlite))
-            opcoes.frota = frotaDemo(parser.value(sqlite));
+            opcoes.frota = frotaDaPasta(parser.value(sqlite));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "fake-peers: %s\n", error.what());
         return 1;

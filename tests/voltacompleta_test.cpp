@@ -14,6 +14,8 @@
 #include "telaintegracao.h"
 #include "testhelpers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
@@ -217,6 +219,29 @@ TEST_P(VoltaCompleta, MonitoringPlatformRoutesBecomeManifests) {
 
 TEST_P(VoltaCompleta, RoadnetReturnFileBecomesManifestsAndIsUndone) {
     percorre({.empresa = 5, .gravaOrdem = true, .desfaz = true});
+}
+
+// A sheet cut short in the Visilog router's inbox: the route service answers with a fault that names it,
+// the operator is shown it, nothing is imported and the sheet stays in the inbox.
+TEST_P(VoltaCompleta, ACutSheetInTheVisilogInboxIsReportedAndImportsNothing) {
+    Percurso& percurso = abre(2);
+    ASSERT_FALSE(percurso.envia(percurso.marcaPendentes(5)).isEmpty());
+    const QDir caixa(m_pasta.filePath(QStringLiteral("remessa/empresa-2")));
+    const QStringList planilhas = caixa.entryList({QStringLiteral("PED*.xls")}, QDir::Files);
+    ASSERT_EQ(planilhas.size(), 1);
+    QFile planilha(caixa.filePath(planilhas.first()));
+    ASSERT_TRUE(planilha.resize(planilha.size() / 2));
+    const QMap<QString, QStringList> antes = tabelas();
+
+    QString motivo;
+    try {
+        percurso.processaRetorno();
+    } catch (const FalhaPercurso& falha) {
+        motivo = QString::fromUtf8(falha.what());
+    }
+    EXPECT_TRUE(motivo.contains(planilhas.first())) << motivo.toStdString();
+    EXPECT_EQ(tabelas(), antes);
+    EXPECT_TRUE(caixa.exists(planilhas.first()));
 }
 
 INSTANTIATE_FOR_BOTH_BACKENDS(VoltaCompleta);

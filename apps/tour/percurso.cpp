@@ -98,10 +98,10 @@ void Percurso::terminaPasso(const QString& passo) {
 }
 
 QString Percurso::pastaRemessa() const {
-    const int linha = m_tela.Q_Parametros->rowCount() > 0 ? 0 : -1;
-    return linha < 0
+    const RowCacheModel& parametros = *m_tela.Q_Parametros;
+    return parametros.rowCount() == 0
                ? QString()
-               : m_tela.Q_Parametros->value(linha, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString();
+               : parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString();
 }
 
 qlonglong Percurso::ultimoRetorno() const {
@@ -147,8 +147,7 @@ QList<qlonglong> Percurso::marcaPendentes(int quantos) {
     if (pedidos.isEmpty())
         throw FalhaPercurso(QStringLiteral("Nenhum pedido pendente que a remessa possa pesar."));
     lista.changeMarks(linhas, RowCacheModel::MarkChange::Mark);
-    if (!linhas.isEmpty())
-        lista.setCurrentRow(linhas.first());
+    lista.setCurrentRow(linhas.first());
     terminaPasso(QStringLiteral("Marcação"));
     m_registra(m_tela, QStringLiteral("%1 pedidos marcados: %2").arg(pedidos.size()).arg(texto(pedidos)));
     return pedidos;

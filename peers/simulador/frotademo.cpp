@@ -1,6 +1,7 @@
 #include "frotademo.h"
 
 #include "falhasimulador.h"
+#include "hostdb.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,5 +26,25 @@ QList<VeiculoRoteirizavel> frotaDoBanco(QSqlDatabase& db) {
         frota.append({.placa = consulta.value(0).toString(),
                       .capacidadeKg = consulta.value(1).toDouble(),
                       .descricao = consulta.value(2).toString()});
+    return frota;
+}
+
+QList<VeiculoRoteirizavel> frotaDaPasta(const QString& pasta) {
+    const QString conexao = QStringLiteral("router-sim");
+    QList<VeiculoRoteirizavel> frota;
+    QString erro;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        try {
+            hostdb::openSqliteFolder(db, pasta);
+            frota = frotaDoBanco(db);
+        } catch (const std::exception& falha) {
+            erro = QString::fromUtf8(falha.what());
+        }
+        hostdb::closeDatabase(db);
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    if (!erro.isEmpty())
+        throw FalhaSimulador(QStringLiteral("Frota do banco em \"%1\": %2").arg(pasta, erro));
     return frota;
 }

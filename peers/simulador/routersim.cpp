@@ -2,11 +2,10 @@
 // routes with the fleet, writes the router's return file and archives the remittance it planned.
 #include "falhasimulador.h"
 #include "frotademo.h"
-#include "hostdb.h"
 #include "leituraremessa.h"
-#include "veiculosremessa.h"
 #include "planejamento.h"
 #include "retornosimulado.h"
+#include "veiculosremessa.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -96,26 +95,6 @@ Opcoes leOpcoes(const QCoreApplication& app) {
         throw FalhaSimulador(
             QStringLiteral("Número da primeira rota inválido: \"%1\".").arg(parser.value(primeiraRota)));
     return opcoes;
-}
-
-QList<VeiculoRoteirizavel> frotaDaPasta(const QString& pasta) {
-    const QString conexao = QStringLiteral("router-sim");
-    QList<VeiculoRoteirizavel> frota;
-    QString erro;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
-        try {
-            hostdb::openSqliteFolder(db, pasta);
-            frota = frotaDoBanco(db);
-        } catch (const std::exception& falha) {
-            erro = QString::fromUtf8(falha.what());
-        }
-        hostdb::closeDatabase(db);
-    }
-    QSqlDatabase::removeDatabase(conexao);
-    if (!erro.isEmpty())
-        throw FalhaSimulador(QStringLiteral("Frota do banco em \"%1\": %2").arg(pasta, erro));
-    return frota;
 }
 
 int executa(const Opcoes& opcoes) {
