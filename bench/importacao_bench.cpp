@@ -2,7 +2,7 @@
 // (1,000 and 5,000 orders) on the 200,000-order demo database,
 // against the bare writes of such an import (return record, manifests, return-order rows, order updates and
 // their sequence draws, each statement prepared once, in one transaction), on each backend. Target: each
-// import within twice the bare writes. The demo database is shared with the other benches: every run is
+// import within 1.3 times the bare writes. The demo database is shared with the other benches: every run is
 // undone before the next one.
 #include "benchdatabase.h"
 #include "errors.h"
@@ -299,12 +299,11 @@ void mede(BenchBackend backend, TDatabase& database, int rotas) {
     const QString visilog = rotasVisilog(roteiro);
 
     const auto mostra = [&](const char* roteirizador, const Tempos& tempos) {
-        std::printf(
-            "bench_importacao %-10s %-8s %d rotas x %d pedidos  importação %6.3f s (%lld comandos)  "
-            "escritas %6.3f s (%lld comandos)  razão %4.2f (meta <= 2)\n",
-            benchBackendName(backend), roteirizador, rotas, pedidosPorRota, tempos.importacao,
-            qlonglong(tempos.comandosImportacao), tempos.escritas, qlonglong(tempos.comandosEscritas),
-            tempos.importacao / tempos.escritas);
+        std::printf("bench_importacao %-10s %-8s %d rotas x %d pedidos  importação %6.3f s (%lld comandos)  "
+                    "escritas %6.3f s (%lld comandos)  razão %4.2f (meta <= 1,3)\n",
+                    benchBackendName(backend), roteirizador, rotas, pedidosPorRota, tempos.importacao,
+                    qlonglong(tempos.comandosImportacao), tempos.escritas, qlonglong(tempos.comandosEscritas),
+                    tempos.importacao / tempos.escritas);
         std::fflush(stdout);
     };
     mostra(

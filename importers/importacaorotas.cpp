@@ -338,8 +338,12 @@ void ImportacaoRotas::excluiRomaneioAtual() {
 }
 
 qint64 ImportacaoRotas::codigoVeiculo(const QString& placa, qint64 romaneio, int) {
-    // The company takes no part: a vehicle serves every company.
-    const qint64 codigo = equipamentoPorPlaca(m_database, m_roteirizador, placa);
+    // The company takes no part: a vehicle serves every company. A fleet is smaller than the routes of a
+    // return, so each plate is looked up once an import.
+    auto veiculo = m_veiculosPorPlaca.constFind(placa);
+    if (veiculo == m_veiculosPorPlaca.cend())
+        veiculo = m_veiculosPorPlaca.insert(placa, equipamentoPorPlaca(m_database, m_roteirizador, placa));
+    const qint64 codigo = *veiculo;
     if (codigo == 0)
         registraInconsistencia(romaneio, 0, placa, QStringLiteral("Veículo não cadastrado."));
     return codigo;
@@ -391,20 +395,15 @@ void ImportacaoRotas::armazenaArquivo(const QByteArray& conteudo) {
 }
 
 void ImportacaoRotas::AjustaOrdemPedidos() {
-    QList<qint64> romaneios;
-    SqlQuery lista(m_database);
-    lista.exec(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = %1")
-                   .arg(chaveNumerica(ChaveClausulaIn::RomaneiosImportacao)));
-    while (lista.next())
-        romaneios << lista.value(0).toLongLong();
-    lista.finish();
-
+    // One statement for every manifest of the list, as one block would run it: no round trip per manifest.
     SqlQuery ajuste(m_database);
-    ajuste.prepare(m_database.dialect().callProcedure(
-        QStringLiteral("ZORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS"), QStringLiteral(":ROMANEIO")));
-    for (const qint64 romaneio : romaneios) {
-        ajuste.bind(QStringLiteral("ROMANEIO"), romaneio);
-        ajuste.exec();
-        ajuste.finish();
-    }
+    ajuste.exec(
+        m_database.dialect().callProcedure(QStringLiteral("ZORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS"),
+                                           QStringLiteral("NUMERO")) +
+        QStringLiteral(" FROM ZORVA.CLAUSULA_IN WHERE CHAVE = %1")
+            .arg(chaveNumerica(ChaveClausulaIn::RomaneiosImportacao)));
+    // A row a manifest; SQLite runs a row's call only when the row is read.
+    while (ajuste.next())
+        ;
+    ajuste.finish();
 }

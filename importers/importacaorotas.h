@@ -132,6 +132,7 @@ private:
     qint64 m_veiculo = 0;
     int m_falhas = 0;
     QHash<qint64, SituacaoPedido> m_antecipadas;
+    QHash<QString, qint64> m_veiculosPorPlaca;
     QList<qint64> m_pedidosDaRota;
     bool m_listaDaRotaIniciada = false;
 };
