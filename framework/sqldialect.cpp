@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 
 SqlDialect SqlDialect::forDriver(const QString& driverName) {
@@ -117,6 +118,21 @@ QDateTime parseCanonical(const QString& text) {
     return QDateTime(date, time);
 }
 
+// parseCanonical with the texts met lately remembered: building a local date and time asks the C library for
+// the zone's offset, which costs more than the rest of a row, and the dates of a list repeat (delivery days,
+// dates without time).
+QDateTime localDateTime(const QString& text) {
+    constexpr qsizetype remembered = 4096;
+    thread_local QHash<QString, QDateTime> recent;
+    if (const auto known = recent.constFind(text); known != recent.cend())
+        return *known;
+    const QDateTime parsed = parseCanonical(text);
+    if (recent.size() >= remembered)
+        recent.clear();
+    recent.insert(text, parsed);
+    return parsed;
+}
+
 } // namespace
 
 QVariant SqlDialect::fromDatabase(const QVariant& value, const QString& declaredType) const {
@@ -128,11 +144,11 @@ QVariant SqlDialect::fromDatabase(const QVariant& value, const QString& declared
         return value;
     const QString text = value.toString();
     if (text.size() == 19) {
-        const QDateTime parsed = parseCanonical(text);
+        const QDateTime parsed = localDateTime(text);
         if (parsed.isValid())
             return parsed;
     } else if (dateColumn && text.size() == 10) {
-        const QDateTime parsed = parseCanonical(text + QStringLiteral(" 00:00:00"));
+        const QDateTime parsed = localDateTime(text + QStringLiteral(" 00:00:00"));
         if (parsed.isValid())
             return parsed;
     }
