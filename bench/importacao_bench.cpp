@@ -1,6 +1,7 @@
 // Importing a PathFind and a Roadnet return, and a Visilog route list, of 40 and of 200 routes of 25 orders
 // (1,000 and 5,000 orders) on the 200,000-order demo database,
-// against the bare writes of such an import (return record, manifests, return-order rows, order updates and
+// against the bare writes of such an import (return record, manifests, return-order rows, order updates with
+// the loading order or delivery sequence, and
 // their sequence draws, each statement prepared once, in one transaction), on each backend. Target: each
 // import within 1.3 times the bare writes. The demo database is shared with the other benches: every run is
 // undone before the next one.
@@ -205,9 +206,14 @@ Tempos melhoresTempos(TDatabase& database, const std::function<void()>& importac
     return melhores;
 }
 
-// The rows and sequence draws of an import and nothing else. Roadnet also writes the loading order on the
-// order.
-void escritas(TDatabase& database, const Roteirizacao& roteiro, bool ordemNoPedido) {
+// What a router's import writes on each order besides its manifest: Roadnet and Visilog the loading order,
+// PathFind the delivery sequence (the stop loaded last is delivered first).
+enum class ColunaPedido { OrdemCarregamento, SequenciaEntrega };
+
+// The rows and sequence draws of an import and nothing else, each order written once with the same values
+// the import leaves.
+void escritas(TDatabase& database, const Roteirizacao& roteiro, ColunaPedido coluna) {
+    const bool ordemNoPedido = coluna == ColunaPedido::OrdemCarregamento;
     const QString sysdate = database.dialect().sysdate();
     SqlQuery retorno(database);
     retorno.prepare(
@@ -230,11 +236,11 @@ void escritas(TDatabase& database, const Roteirizacao& roteiro, bool ordemNoPedi
         "ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA, ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO) "
         "VALUES (:ID, :RETORNO, :EMPRESA, :PLACA, :ORDEM, :PEDIDO)"));
     SqlQuery pedido(database);
-    pedido.prepare(
-        QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :ROMANEIO, "
-                       "USUARIO_INCLUSAO_ROMANEIO = :USUARIO, DATA_INCLUSAO_ROMANEIO = %1%2 "
-                       "WHERE SEQUENCIAL_PEDIDO = :PEDIDO")
-            .arg(sysdate, ordemNoPedido ? QStringLiteral(", ORDEM_CARREGAMENTO = :ORDEM") : QString()));
+    pedido.prepare(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = :ROMANEIO, "
+                                  "USUARIO_INCLUSAO_ROMANEIO = :USUARIO, DATA_INCLUSAO_ROMANEIO = %1%2 "
+                                  "WHERE SEQUENCIAL_PEDIDO = :PEDIDO")
+                       .arg(sysdate, ordemNoPedido ? QStringLiteral(", ORDEM_CARREGAMENTO = :ORDEM")
+                                                   : QStringLiteral(", SEQUENCIA_ENTREGA = :ORDEM")));
     const QString usuario = QStringLiteral("ZORVA");
 
     database.startTransaction();
@@ -263,8 +269,7 @@ void escritas(TDatabase& database, const Roteirizacao& roteiro, bool ordemNoPedi
             linha.exec();
             pedido.bind(QStringLiteral("ROMANEIO"), idRomaneio);
             pedido.bind(QStringLiteral("USUARIO"), usuario);
-            if (ordemNoPedido)
-                pedido.bind(QStringLiteral("ORDEM"), parada + 1);
+            pedido.bind(QStringLiteral("ORDEM"), ordemNoPedido ? parada + 1 : pedidosPorRota - parada);
             pedido.bind(QStringLiteral("PEDIDO"), roteiro.pedido(rota, parada));
             pedido.exec();
         }
@@ -311,17 +316,17 @@ void mede(BenchBackend backend, TDatabase& database, int rotas) {
         melhoresTempos(
             database,
             [&] { importa(dialogs, [&] { return importacaoPathFind.processaRetorno(pathFind, empresa); }); },
-            [&] { escritas(database, roteiro, false); }));
+            [&] { escritas(database, roteiro, ColunaPedido::SequenciaEntrega); }));
     mostra("Roadnet",
            melhoresTempos(
                database,
                [&] { importa(dialogs, [&] { return importacaoRoadnet.processaRetorno(roadnet, empresa); }); },
-               [&] { escritas(database, roteiro, true); }));
+               [&] { escritas(database, roteiro, ColunaPedido::OrdemCarregamento); }));
     mostra("Visilog",
            melhoresTempos(
                database,
                [&] { importa(dialogs, [&] { return importacaoVisilog.processaRetorno(visilog, empresa); }); },
-               [&] { escritas(database, roteiro, true); }));
+               [&] { escritas(database, roteiro, ColunaPedido::OrdemCarregamento); }));
 }
 
 void bench(BenchBackend backend) {
