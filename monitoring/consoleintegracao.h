@@ -48,16 +48,16 @@ QString identificadorLog(const QString& identificador, TipoLog tipo);
 
 // One exchange log row.
 struct RegistroLog {
-    QString recurso;
+    QString recurso{};
     TipoLog tipo = TipoLog::Inclusao;
-    QString identificador;
-    QString retorno;
-    QString envio;
-    QString chave;
+    QString identificador{};
+    QString retorno{};
+    QString envio{};
+    QString chave{};
     int status = 0;
     qint64 idApi = 0;
     // The resource's new pointer; invalid leaves the pointer where it was.
-    QDateTime ponteiro;
+    QDateTime ponteiro{};
 };
 
 // Writes the row and moves the resource's pointer, on the connection's open transaction if there is one;

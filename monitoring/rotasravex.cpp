@@ -25,8 +25,8 @@ struct ItemRota {
 };
 
 struct ItensRota {
-    Resposta resposta;
-    QList<ItemRota> itens;
+    Resposta resposta{};
+    QList<ItemRota> itens{};
 };
 
 const JsonOrdenado& membroExigido(const JsonOrdenado& objeto, const QString& nome, const QString& onde) {

@@ -19,18 +19,18 @@ class TDatabase;
 // What one resource sends and how its failure reads.
 struct Requisicao {
     // The resource's name in the integration console.
-    QString recurso;
+    QString recurso{};
     // Shown in black before anything else.
-    QString progresso;
+    QString progresso{};
     QByteArray metodo = QByteArrayLiteral("POST");
     // Placeholders of the stored address (":id_pedido") and their values, percent-encoded when placed.
-    QList<std::pair<QString, QString>> substituicoes;
+    QList<std::pair<QString, QString>> substituicoes{};
     // Text appended to the stored address, already encoded.
-    QString consulta;
+    QString consulta{};
     JsonOrdenado corpo = JsonOrdenado::object();
     // The failure record: the pending identifier and the red message around the reply.
-    QString pendente;
-    QString prefixoFalha;
+    QString pendente{};
+    QString prefixoFalha{};
     QString fimFalha = QStringLiteral(", verifique no console de integração");
 };
 
@@ -38,7 +38,7 @@ struct Requisicao {
 // (or why no answer came) and whether the resource succeeded (status 200 with "success" "true").
 struct Resposta {
     int status = 0;
-    QString texto;
+    QString texto{};
     bool sucesso = false;
 };
 

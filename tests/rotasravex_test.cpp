@@ -190,9 +190,10 @@ TEST_P(RotasRavex, AFailedRouteLeavesNothingBehind) {
         ASSERT_EQ(falhas.size(), 1);
         EXPECT_TRUE(falhas.first().startsWith(QStringLiteral("Atenção! Falha na Atualização de Ítens Rotas - ")))
             << falhas.first().toStdString();
-        if (caso.falha)
+        if (caso.falha) {
             EXPECT_EQ(falhas.first(), QString::fromUtf8(caso.falha) +
                                           QStringLiteral(", verifique no console de integração"));
+        }
         EXPECT_EQ(ponteiroRotas(), QStringLiteral("01/12/2026 08:00:00"));
     }
     // The connection is free: a new transaction starts on it.
