@@ -182,29 +182,39 @@ namespace {
 
 // The three things the checks of an order look at, for the orders of the company.
 const QString leituraSituacao =
-    QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO, R.SEQUENCIAL_ROMANEIO, P.SITUACAO FROM ZORVA_VEN.PEDIDO P "
+    QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO, R.SEQUENCIAL_ROMANEIO, P.SITUACAO, P.SEQUENCIAL_ROMANEIO "
+                   "FROM ZORVA_VEN.PEDIDO P "
                    "LEFT JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
                    "WHERE P.CODIGO_EMPRESA = :EMPRESA AND P.SEQUENCIAL_PEDIDO ");
 
 } // namespace
 
+namespace {
+
+ImportacaoRotas::SituacaoPedido situacaoLida(const SqlQuery& leitura) {
+    return {.daEmpresa = true,
+            .romaneio = leitura.value(1).toLongLong(),
+            .situacao = leitura.value(2).toString(),
+            .romaneioGravado = leitura.value(3).toLongLong()};
+}
+
+} // namespace
+
 ImportacaoRotas::SituacaoPedido ImportacaoRotas::situacaoPedido(qint64 pedido) {
-    if (const auto antecipada = m_antecipadas.constFind(pedido); antecipada != m_antecipadas.cend()) {
-        const SituacaoPedido situacao = *antecipada;
-        m_antecipadas.erase(antecipada);
-        return situacao;
-    }
-    SqlQuery& leitura = comando(leituraSituacao + QStringLiteral("= :PEDIDO"));
-    leitura.bind(QStringLiteral("PEDIDO"), pedido);
-    leitura.bind(QStringLiteral("EMPRESA"), m_codigoEmpresa);
-    leitura.exec();
     SituacaoPedido situacao;
-    if (leitura.next()) {
-        situacao.daEmpresa = true;
-        situacao.romaneio = leitura.value(1).toLongLong();
-        situacao.situacao = leitura.value(2).toString();
+    if (const auto antecipada = m_antecipadas.constFind(pedido); antecipada != m_antecipadas.cend()) {
+        situacao = *antecipada;
+        m_antecipadas.erase(antecipada);
+    } else {
+        SqlQuery& leitura = comando(leituraSituacao + QStringLiteral("= :PEDIDO"));
+        leitura.bind(QStringLiteral("PEDIDO"), pedido);
+        leitura.bind(QStringLiteral("EMPRESA"), m_codigoEmpresa);
+        leitura.exec();
+        if (leitura.next())
+            situacao = situacaoLida(leitura);
+        leitura.finish();
     }
-    leitura.finish();
+    m_romaneiosLidos.insert(pedido, situacao.romaneioGravado);
     return situacao;
 }
 
@@ -225,12 +235,8 @@ void ImportacaoRotas::antecipaPedidos(const QList<qint64>& pedidos) {
             m_antecipadas.insert(parte.at(indice), SituacaoPedido{});
         }
         leitura.exec();
-        while (leitura.next()) {
-            SituacaoPedido& situacao = m_antecipadas[leitura.value(0).toLongLong()];
-            situacao.daEmpresa = true;
-            situacao.romaneio = leitura.value(1).toLongLong();
-            situacao.situacao = leitura.value(2).toString();
-        }
+        while (leitura.next())
+            m_antecipadas[leitura.value(0).toLongLong()] = situacaoLida(leitura);
         leitura.finish();
     }
 }
@@ -302,24 +308,47 @@ void ImportacaoRotas::vinculaPedido(qint64 pedido, const QString& placa, const Q
         QStringLiteral("SEQUENCIAL_ROMANEIO = :ROMANEIO, USUARIO_INCLUSAO_ROMANEIO = :USUARIO, "
                        "DATA_INCLUSAO_ROMANEIO = %1")
             .arg(m_database.dialect().sysdate());
+    // The order is linked only while its manifest column still holds what its checks read: another
+    // import that linked it since, and committed, makes this one fail instead of being overwritten.
+    if (!m_romaneiosLidos.contains(pedido))
+        situacaoPedido(pedido);
     QVariantMap valores{{QStringLiteral("ROMANEIO"), m_romaneio},
                         {QStringLiteral("USUARIO"), m_usuario},
-                        {QStringLiteral("PEDIDO"), pedido}};
+                        {QStringLiteral("PEDIDO"), pedido},
+                        {QStringLiteral("ROMANEIO_LIDO"), m_romaneiosLidos.value(pedido)}};
     for (auto coluna = colunasPedido.cbegin(); coluna != colunasPedido.cend(); ++coluna) {
         atribuicoes += QStringLiteral(", %1 = :%1").arg(coluna.key());
         valores.insert(coluna.key(), coluna.value());
     }
-    SqlQuery& vinculo = comando(
-        QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET %1 WHERE SEQUENCIAL_PEDIDO = :PEDIDO").arg(atribuicoes));
+    SqlQuery& vinculo =
+        comando(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET %1 WHERE SEQUENCIAL_PEDIDO = :PEDIDO "
+                               "AND COALESCE(SEQUENCIAL_ROMANEIO, 0) = :ROMANEIO_LIDO")
+                    .arg(atribuicoes));
     vinculo.bindUsed(valores);
     vinculo.exec();
     if (vinculo.numRowsAffected() != 1)
-        throw Error(QStringLiteral("O pedido %1 não foi encontrado para vincular ao romaneio %2.")
-                        .arg(pedido)
-                        .arg(m_romaneio));
+        throw Error(motivoSemVinculo(pedido));
 
     if (usaListaDaRota(m_roteirizador))
         m_pedidosDaRota.append(pedido);
+}
+
+QString ImportacaoRotas::motivoSemVinculo(qint64 pedido) {
+    SqlQuery& leitura = comando(
+        QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO"));
+    leitura.bind(QStringLiteral("PEDIDO"), pedido);
+    leitura.exec();
+    const bool existe = leitura.next();
+    const qint64 romaneio = existe ? leitura.value(0).toLongLong() : 0;
+    leitura.finish();
+    if (!existe)
+        return QStringLiteral("O pedido %1 não foi encontrado para vincular ao romaneio %2.")
+            .arg(pedido)
+            .arg(m_romaneio);
+    return QStringLiteral("O pedido %1 foi vinculado ao romaneio %2 por outra importação enquanto esta era "
+                          "feita.")
+        .arg(pedido)
+        .arg(romaneio);
 }
 
 void ImportacaoRotas::gravaPedidosDaRota() {

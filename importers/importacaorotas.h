@@ -61,11 +61,13 @@ public:
     qint64 veiculoAtual() const { return m_veiculo; }
 
     // What the checks of an order look at: whether it is the company's, the existing manifest it is on
-    // (0 for none) and its situation.
+    // (0 for none) and its situation; and the manifest number its row holds, existing or not, against
+    // which its link is written.
     struct SituacaoPedido {
         bool daEmpresa = false;
         qint64 romaneio = 0;
-        QString situacao;
+        QString situacao{};
+        qint64 romaneioGravado = 0;
         bool cancelado() const { return situacao == QLatin1String("C") || situacao == QLatin1String("R"); }
     };
     SituacaoPedido situacaoPedido(qint64 pedido);
@@ -115,6 +117,8 @@ private:
     static std::optional<QString> pedidoTemRomaneio(const SituacaoPedido& situacao);
     static std::optional<QString> pedidoCancelado(const SituacaoPedido& situacao);
     SqlQuery& comando(const QString& sql);
+    // Why an order's link wrote nothing: gone, or linked by another import since its checks read it.
+    QString motivoSemVinculo(qint64 pedido);
 
     TDatabase& m_database;
     Roteirizador m_roteirizador;
@@ -133,6 +137,8 @@ private:
     int m_falhas = 0;
     QHash<qint64, SituacaoPedido> m_antecipadas;
     QHash<QString, qint64> m_veiculosPorPlaca;
+    // Each checked order's manifest column as its checks read it.
+    QHash<qint64, qint64> m_romaneiosLidos;
     QList<qint64> m_pedidosDaRota;
     bool m_listaDaRotaIniciada = false;
 };

@@ -29,6 +29,9 @@ public:
     QSqlDatabase& db() { return m_db; }
     // A second, independent connection (another database session) to the same database.
     QSqlDatabase openSecondSession();
+    // A session of the calling thread under the name given, for a test that plays another user from a
+    // thread of its own; that thread closes and removes it.
+    QSqlDatabase openConnection(const QString& name);
     // Runs a statement and fails the test when it fails; returns the first column of the first row.
     QVariant exec(const QString& sql);
     QVariant exec(QSqlDatabase& db, const QString& sql);
@@ -36,8 +39,6 @@ public:
     QStringList rows(const QString& sql);
 
 private:
-    QSqlDatabase openConnection(const QString& name);
-
     TestBackend m_backend;
     bool m_available = false;
     QString m_reason;

@@ -4,9 +4,13 @@
 #include "librarysettings.h"
 #include "sessionservices.h"
 
+#include <QDeadlineTimer>
 #include <QSqlQuery>
+#include <QThread>
 
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -337,6 +341,62 @@ TEST_P(ImportaPathFind, ADatabaseFailureHalfWayLeavesEveryTableAsItWas) {
     EXPECT_TRUE(dialogs().messages()[0].text.startsWith(falhou));
     EXPECT_GT(dialogs().messages()[0].text.size(), falhou.size());
     EXPECT_EQ(dialogs().messages()[0].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(tabelas(), antes);
+}
+
+TEST_P(ImportaPathFind, AnOrderAnotherImportLinksMeanwhileIsNotTakenFromIt) {
+    // Another operator's import links order 102 to manifest 900 and keeps its transaction open while this
+    // import reads its checks. It commits once this import waits for the order's row (PostgreSQL), or
+    // after a moment (SQLite, whose writers wait for one another before they read).
+    const QString antes = tabelas();
+    std::promise<void> vinculou;
+    std::future<void> vinculado = vinculou.get_future();
+    std::thread outraImportacao([&] {
+        const QString nome = QStringLiteral("test.outra.importacao");
+        {
+            QSqlDatabase outra = host().openConnection(nome);
+            EXPECT_TRUE(outra.transaction());
+            host().exec(outra, QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 900 "
+                                              "WHERE SEQUENCIAL_PEDIDO = 102"));
+            vinculou.set_value();
+            QDeadlineTimer prazo(10000);
+            if (GetParam() == TestBackend::PostgreSQL) {
+                while (!prazo.hasExpired() &&
+                       host().exec(outra, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"))
+                               .toInt() == 0)
+                    QThread::msleep(20);
+                EXPECT_FALSE(prazo.hasExpired()) << "a importação não esperou pelo pedido";
+            } else {
+                QThread::msleep(300);
+            }
+            EXPECT_TRUE(outra.commit());
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    vinculado.wait();
+    const QString placa = QStringLiteral("ABC-1234");
+    const qint64 resultado = importa(arquivoTexto({
+        cabecalhoPathFind(placa, 2, QStringLiteral("40"), QStringLiteral("0")),
+        paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101")),
+        paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("102")),
+    }));
+    outraImportacao.join();
+
+    EXPECT_LE(resultado, 0);
+    if (GetParam() == TestBackend::PostgreSQL) {
+        EXPECT_EQ(dialogs().texts(), QStringList{falhou + QStringLiteral("O pedido 102 foi vinculado ao "
+                                                                         "romaneio 900 por outra importação "
+                                                                         "enquanto esta era feita.")});
+    } else {
+        EXPECT_EQ(lista(),
+                  QStringList{QStringLiteral("102|ABC-1234|O pedido já está vinculado ao romaneio 900.")});
+    }
+    // The other import's link stands; of this one nothing remains.
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 102")),
+              QStringList{QStringLiteral("900")});
+    host().exec(QStringLiteral(
+        "UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 102"));
     EXPECT_EQ(tabelas(), antes);
 }
 
