@@ -180,16 +180,12 @@ void ImportacaoRotas::gravaRomaneio(qint64 romaneio, qint64 veiculo, const QStri
 
 namespace {
 
-// The three things the checks of an order look at, for the orders of the company.
+// What the checks of an order look at, and the manifest number its row holds, for the orders of the company.
 const QString leituraSituacao =
     QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO, R.SEQUENCIAL_ROMANEIO, P.SITUACAO, P.SEQUENCIAL_ROMANEIO "
                    "FROM ZORVA_VEN.PEDIDO P "
                    "LEFT JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
                    "WHERE P.CODIGO_EMPRESA = :EMPRESA AND P.SEQUENCIAL_PEDIDO ");
-
-} // namespace
-
-namespace {
 
 ImportacaoRotas::SituacaoPedido situacaoLida(const SqlQuery& leitura) {
     return {.daEmpresa = true,
@@ -345,10 +341,15 @@ QString ImportacaoRotas::motivoSemVinculo(qint64 pedido) {
         return QStringLiteral("O pedido %1 não foi encontrado para vincular ao romaneio %2.")
             .arg(pedido)
             .arg(m_romaneio);
-    return QStringLiteral("O pedido %1 foi vinculado ao romaneio %2 por outra importação enquanto esta era "
-                          "feita.")
-        .arg(pedido)
-        .arg(romaneio);
+    if (romaneio != 0)
+        return QStringLiteral("O pedido %1 foi vinculado ao romaneio %2 por outra importação enquanto esta "
+                              "era feita.")
+            .arg(pedido)
+            .arg(romaneio);
+    return QStringLiteral(
+               "O pedido %1 teve o romaneio alterado por outra sessão enquanto esta importação era "
+               "feita.")
+        .arg(pedido);
 }
 
 void ImportacaoRotas::gravaPedidosDaRota() {
@@ -424,7 +425,7 @@ void ImportacaoRotas::armazenaArquivo(const QByteArray& conteudo) {
 }
 
 void ImportacaoRotas::AjustaOrdemPedidos() {
-    // One statement for every manifest of the list, as one block would run it: no round trip per manifest.
+    // One statement for every manifest of the list: no round trip per manifest.
     SqlQuery ajuste(m_database);
     ajuste.exec(
         m_database.dialect().callProcedure(QStringLiteral("ZORVA_VEN.PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS"),

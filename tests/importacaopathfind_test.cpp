@@ -43,6 +43,48 @@ protected:
         return arquivo.next() ? arquivo.value(0).toByteArray() : QByteArray("<sem registro>");
     }
 
+    // Imports a route of orders 101 and 102 while another session sets 102's manifest column to the value
+    // given in a transaction it keeps open as this import reads its checks. That session commits once this
+    // import waits for the order's row (PostgreSQL), or after a moment (SQLite, whose writers wait for one
+    // another before they read).
+    qint64 importaEnquantoOutraSessaoAltera102(const QString& romaneio) {
+        std::promise<void> alterou;
+        std::future<void> alterado = alterou.get_future();
+        std::thread outraSessao([&] {
+            const QString nome = QStringLiteral("test.outra.sessao");
+            {
+                QSqlDatabase outra = host().openConnection(nome);
+                EXPECT_TRUE(outra.transaction());
+                host().exec(outra, QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = %1 "
+                                                  "WHERE SEQUENCIAL_PEDIDO = 102")
+                                       .arg(romaneio));
+                alterou.set_value();
+                QDeadlineTimer prazo(10000);
+                if (GetParam() == TestBackend::PostgreSQL) {
+                    while (
+                        !prazo.hasExpired() &&
+                        host().exec(outra, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"))
+                                .toInt() == 0)
+                        QThread::msleep(20);
+                    EXPECT_FALSE(prazo.hasExpired()) << "a importação não esperou pelo pedido";
+                } else {
+                    QThread::msleep(300);
+                }
+                EXPECT_TRUE(outra.commit());
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+        alterado.wait();
+        const QString placa = QStringLiteral("ABC-1234");
+        const qint64 resultado = importa(arquivoTexto({
+            cabecalhoPathFind(placa, 2, QStringLiteral("40"), QStringLiteral("0")),
+            paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101")),
+            paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("102")),
+        }));
+        outraSessao.join();
+        return resultado;
+    }
+
     // A trigger that refuses every update of the column of a ZORVA_VEN table, until aceitaAtualizacao.
     void recusaAtualizacao(const QString& tabela, const QString& coluna) {
         if (GetParam() == TestBackend::SQLite) {
@@ -345,42 +387,8 @@ TEST_P(ImportaPathFind, ADatabaseFailureHalfWayLeavesEveryTableAsItWas) {
 }
 
 TEST_P(ImportaPathFind, AnOrderAnotherImportLinksMeanwhileIsNotTakenFromIt) {
-    // Another operator's import links order 102 to manifest 900 and keeps its transaction open while this
-    // import reads its checks. It commits once this import waits for the order's row (PostgreSQL), or
-    // after a moment (SQLite, whose writers wait for one another before they read).
     const QString antes = tabelas();
-    std::promise<void> vinculou;
-    std::future<void> vinculado = vinculou.get_future();
-    std::thread outraImportacao([&] {
-        const QString nome = QStringLiteral("test.outra.importacao");
-        {
-            QSqlDatabase outra = host().openConnection(nome);
-            EXPECT_TRUE(outra.transaction());
-            host().exec(outra, QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 900 "
-                                              "WHERE SEQUENCIAL_PEDIDO = 102"));
-            vinculou.set_value();
-            QDeadlineTimer prazo(10000);
-            if (GetParam() == TestBackend::PostgreSQL) {
-                while (!prazo.hasExpired() &&
-                       host().exec(outra, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"))
-                               .toInt() == 0)
-                    QThread::msleep(20);
-                EXPECT_FALSE(prazo.hasExpired()) << "a importação não esperou pelo pedido";
-            } else {
-                QThread::msleep(300);
-            }
-            EXPECT_TRUE(outra.commit());
-        }
-        QSqlDatabase::removeDatabase(nome);
-    });
-    vinculado.wait();
-    const QString placa = QStringLiteral("ABC-1234");
-    const qint64 resultado = importa(arquivoTexto({
-        cabecalhoPathFind(placa, 2, QStringLiteral("40"), QStringLiteral("0")),
-        paradaPathFind(placa, QStringLiteral("1"), QStringLiteral("101")),
-        paradaPathFind(placa, QStringLiteral("2"), QStringLiteral("102")),
-    }));
-    outraImportacao.join();
+    const qint64 resultado = importaEnquantoOutraSessaoAltera102(QStringLiteral("900"));
 
     EXPECT_LE(resultado, 0);
     if (GetParam() == TestBackend::PostgreSQL) {
@@ -398,6 +406,29 @@ TEST_P(ImportaPathFind, AnOrderAnotherImportLinksMeanwhileIsNotTakenFromIt) {
     host().exec(QStringLiteral(
         "UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 102"));
     EXPECT_EQ(tabelas(), antes);
+}
+
+TEST_P(ImportaPathFind, AnOrderWhoseManifestColumnAnotherSessionClearsMeanwhileIsNotLinkedBlind) {
+    // Order 102 names a manifest that does not exist, so its checks let it through; another session
+    // empties that column while this import runs.
+    host().exec(QStringLiteral(
+        "UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 777 WHERE SEQUENCIAL_PEDIDO = 102"));
+    const QString antes = tabelas();
+    const qint64 resultado = importaEnquantoOutraSessaoAltera102(QStringLiteral("NULL"));
+
+    if (GetParam() == TestBackend::PostgreSQL) {
+        EXPECT_EQ(resultado, -1);
+        EXPECT_EQ(
+            dialogs().texts(),
+            QStringList{falhou + QStringLiteral("O pedido 102 teve o romaneio alterado por outra sessão "
+                                                "enquanto esta importação era feita.")});
+        host().exec(QStringLiteral(
+            "UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 777 WHERE SEQUENCIAL_PEDIDO = 102"));
+        EXPECT_EQ(tabelas(), antes);
+    } else {
+        // SQLite's import starts once the other session has committed, and reads the order free.
+        EXPECT_GT(resultado, 0) << dialogs().texts().join(u'\n').toStdString();
+    }
 }
 
 TEST_P(ImportaPathFind, AStopLineWithPolyInItsTextIsStillAStop) {
