@@ -3,7 +3,6 @@
 #include "datamodule.h"
 #include "demodata.h"
 #include "hostdb.h"
-#include "weighedorders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,8 +47,8 @@ QSqlDatabase openPostgres(const QString& name, const QString& database) {
 }
 
 void generate(QSqlDatabase& db, BenchSize size, const char* backend) {
-    std::printf("(gerando o banco de %d pedidos e %d de histórico em %s...)\n", size.orders, size.historyOrders,
-                backend);
+    std::printf("(gerando o banco de %d pedidos e %d de histórico em %s...)\n", size.orders,
+                size.historyOrders, backend);
     std::fflush(stdout);
     QElapsedTimer timer;
     timer.start();
@@ -177,8 +176,4 @@ void withLibraryOnBenchDatabase(BenchBackend backend, BenchSize size,
         work(module.Database1);
     }
     QSqlDatabase::removeDatabase(name);
-}
-
-QList<qlonglong> pedidosComPeso(TDatabase& database, int company) {
-    return hostdb::weighedOrders(database.connection(), company);
 }

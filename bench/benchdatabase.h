@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
@@ -39,7 +39,3 @@ int benchEachBackend(const char* name, const std::function<void(BenchBackend)>& 
 // Whether the backend can be had here (PostgreSQL needs ZORVA_TEST_PG).
 bool benchBackendAvailable(BenchBackend backend);
 const char* benchBackendName(BenchBackend backend);
-
-// The company's orders, by number, whose items all have a weight to count volumes by: the demo has some
-// shipped in bulk without one, whose remittance fails by design.
-QList<qlonglong> pedidosComPeso(TDatabase& database, int company);

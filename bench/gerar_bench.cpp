@@ -15,6 +15,7 @@
 #include "semprogresso.h"
 #include "sqldialect.h"
 #include "sqlquery.h"
+#include "weighedorders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,7 +87,8 @@ void trabalhoNu(TDatabase& database, int layout, int empresa, const QList<Marcad
     db.transaction();
     QSqlQuery limpa = prepara(db, QStringLiteral("DELETE FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1"));
     executa(limpa);
-    QSqlQuery insere = prepara(db, QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, ?)"));
+    QSqlQuery insere =
+        prepara(db, QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, ?)"));
     for (const Marcado& marcado : marcados) {
         insere.bindValue(0, marcado.numero);
         executa(insere);
@@ -122,12 +124,14 @@ void trabalhoNu(TDatabase& database, int layout, int empresa, const QList<Marcad
 
     // The marking: a key drawn and the row written, for each order.
     db.transaction();
-    QSqlQuery atualiza = prepara(db, QStringLiteral("UPDATE ZORVA_VEN.PEDIDO_INTEGRACAO SET SITUACAO_PEDIDO = ?, "
-                                                    "SITUACAO_INTEGRACAO = 'E', NOME_ARQUIVO = ? "
-                                                    "WHERE SEQUENCIAL_PEDIDO = ?"));
-    QSqlQuery inclui = prepara(db, QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, "
-                                                  "SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, "
-                                                  "NOME_ARQUIVO) VALUES (?, ?, ?, 'E', ?)"));
+    QSqlQuery atualiza =
+        prepara(db, QStringLiteral("UPDATE ZORVA_VEN.PEDIDO_INTEGRACAO SET SITUACAO_PEDIDO = ?, "
+                                   "SITUACAO_INTEGRACAO = 'E', NOME_ARQUIVO = ? "
+                                   "WHERE SEQUENCIAL_PEDIDO = ?"));
+    QSqlQuery inclui =
+        prepara(db, QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, "
+                                   "SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, "
+                                   "NOME_ARQUIVO) VALUES (?, ?, ?, 'E', ?)"));
     for (const Marcado& marcado : marcados) {
         const qint64 id = database.nextSequenceValue(QStringLiteral("ZORVA_VEN.SQ_PEDIDO_INTEGRACAO"));
         atualiza.bindValue(0, marcado.situacao);
@@ -154,7 +158,8 @@ void desfaz(TDatabase& database, qlonglong registrosAntes) {
 
 qlonglong ultimoRegistro(TDatabase& database) {
     SqlQuery ultimo(database);
-    ultimo.exec(QStringLiteral("SELECT COALESCE(MAX(ID_PEDIDO_INTEGRACAO), 0) FROM ZORVA_VEN.PEDIDO_INTEGRACAO"));
+    ultimo.exec(
+        QStringLiteral("SELECT COALESCE(MAX(ID_PEDIDO_INTEGRACAO), 0) FROM ZORVA_VEN.PEDIDO_INTEGRACAO"));
     ultimo.next();
     return ultimo.value(0).toLongLong();
 }
@@ -171,7 +176,7 @@ void bench(BenchBackend backend) {
             lista.setParam(QStringLiteral("DATA_INICIAL"), QDateTime(today.addYears(-3), QTime(0, 0)));
             lista.setParam(QStringLiteral("DATA_FINAL"), QDateTime(today, QTime(0, 0)));
             lista.open();
-            const QList<qlonglong> listaComPeso = pedidosComPeso(database, company);
+            const QList<qlonglong> listaComPeso = hostdb::weighedOrders(database.connection(), company);
             const QSet<qlonglong> comPeso(listaComPeso.cbegin(), listaComPeso.cend());
             QList<int> linhas;
             QList<Marcado> marcados;
@@ -226,17 +231,19 @@ void bench(BenchBackend backend) {
                 nu = std::min(nu, double(timer.nsecsElapsed()) / 1e9);
                 desfaz(database, registrosAntes);
             }
-            std::printf("bench_gerar %-10s leiaute %d: %5lld pedidos em %6.3f s, %6lld comandos SQL (%.2f por "
-                        "pedido), %lld arquivos%s\n",
-                        benchBackendName(backend), layout, qlonglong(linhas.size()), gerar, qlonglong(comandos),
-                        double(comandos) / std::max<qsizetype>(1, linhas.size()), qlonglong(arquivos),
-                        gravou ? "" : "  (nada gravado)");
+            std::printf(
+                "bench_gerar %-10s leiaute %d: %5lld pedidos em %6.3f s, %6lld comandos SQL (%.2f por "
+                "pedido), %lld arquivos%s\n",
+                benchBackendName(backend), layout, qlonglong(linhas.size()), gerar, qlonglong(comandos),
+                double(comandos) / std::max<qsizetype>(1, linhas.size()), qlonglong(arquivos),
+                gravou ? "" : "  (nada gravado)");
             if (layout != 1)
                 std::printf("bench_gerar %-10s leiaute %d: trabalho nu %6.3f s, razão %4.2f (meta <= %.1f)\n",
                             benchBackendName(backend), layout, nu, gerar / nu, meta);
             for (const QString& texto : std::as_const(mensagens))
                 if (texto.startsWith(QStringLiteral("OPERAÇÃO")) || texto.startsWith(QStringLiteral("Não")))
-                    std::printf("bench_gerar %-10s mensagem: %s\n", benchBackendName(backend), qPrintable(texto));
+                    std::printf("bench_gerar %-10s mensagem: %s\n", benchBackendName(backend),
+                                qPrintable(texto));
             std::fflush(stdout);
         }
     });

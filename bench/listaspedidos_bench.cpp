@@ -100,11 +100,12 @@ void bench(BenchBackend backend) {
         for (std::size_t i = 0; i < std::size(listas); ++i) {
             const Medida depois = mede(database, listas[i]);
             const double razao = depois.segundos / antes[i].segundos;
-            std::printf("bench_listaspedidos %-10s %-14s 200 mil: %6d pedidos em %6.3f s  1 milhão: %6d pedidos "
-                        "em %6.3f s  razão %4.2f (meta <= %.1f)%s\n",
-                        benchBackendName(backend), listas[i].nome, antes[i].linhas, antes[i].segundos,
-                        depois.linhas, depois.segundos, razao, meta,
-                        antes[i].linhas == depois.linhas ? "" : "  (listas diferentes)");
+            std::printf(
+                "bench_listaspedidos %-10s %-14s 200 mil: %6d pedidos em %6.3f s  1 milhão: %6d pedidos "
+                "em %6.3f s  razão %4.2f (meta <= %.1f)%s\n",
+                benchBackendName(backend), listas[i].nome, antes[i].linhas, antes[i].segundos, depois.linhas,
+                depois.segundos, razao, meta,
+                antes[i].linhas == depois.linhas ? "" : "  (listas diferentes)");
             std::fflush(stdout);
             if (razao > meta)
                 printPlan(database, listas[i].consulta(database.dialect()).sql, parametros(database, 3));

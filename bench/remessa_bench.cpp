@@ -1,6 +1,7 @@
 // Time of the PathFind remittance (customer, product and order files) of 1,000 and of 5,000 ticked orders of
-// the demo database, against the time of the bare queries that feed it (each opened and read whole), on SQLite and,
-// when ZORVA_TEST_PG names a cluster, on PostgreSQL. Target: the remittance within 1.5 times the queries.
+// the demo database, against the time of the bare queries that feed it (each opened and read whole), on
+// SQLite and, when ZORVA_TEST_PG names a cluster, on PostgreSQL. Target: the remittance within 1.5 times the
+// queries.
 #include "benchdatabase.h"
 #include "datamodule.h"
 #include "demodata.h"
@@ -14,6 +15,7 @@
 #include "semprogresso.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
+#include "weighedorders.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -59,7 +61,7 @@ void mede(const char* backend, QSqlDatabase& db, int pedidos) {
     // by weight without any weight to divide by fails the item query (shipped in bulk, the demo has some).
     db.transaction();
     LimpaClausulaIn(1);
-    QList<qlonglong> numeros = pedidosComPeso(database, empresaPathFind);
+    QList<qlonglong> numeros = hostdb::weighedOrders(db, empresaPathFind);
     numeros.resize(std::min<qsizetype>(numeros.size(), pedidos));
     for (qlonglong numero : numeros)
         InsereClausulaIn(1, numero);
@@ -166,9 +168,9 @@ void benchPostgres(const QString& cluster, const hostdb::DemoOptions& options, c
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption pedidos(QStringLiteral("remessa"),
-                                     QStringLiteral("Pedidos marcados em cada remessa, separados por vírgula."),
-                                     QStringLiteral("n,n"), QStringLiteral("1000,5000"));
+    const QCommandLineOption pedidos(
+        QStringLiteral("remessa"), QStringLiteral("Pedidos marcados em cada remessa, separados por vírgula."),
+        QStringLiteral("n,n"), QStringLiteral("1000,5000"));
     parser.addOption(pedidos);
     // scripts/bench hands every bench the same arguments: the ones meant for others are let through.
     parser.parse(app.arguments());
