@@ -33,13 +33,17 @@ struct Medida {
     int linhas = 0;
 };
 
-// The window's parameters: the 30 days up to the last day the demo issued orders on (the day it was made),
-// so that databases made on different days list alike.
-QVariantMap parametros(TDatabase& database, int empresa) {
+// The last day the demo issued orders on (the day it was made): the window ends there, so that databases
+// made on different days list alike.
+QDate ultimoDia(TDatabase& database) {
     SqlQuery ultimo(database);
     ultimo.exec(QStringLiteral("SELECT MAX(DATA_EMISSAO) FROM ZORVA_VEN.PEDIDO"));
     ultimo.next();
-    const QDate dia = ultimo.value(0).toDateTime().date();
+    return ultimo.value(0).toDateTime().date();
+}
+
+// The window's parameters: the 30 days up to that day.
+QVariantMap parametros(const QDate& dia, int empresa) {
     return {{QStringLiteral("CODIGO_EMPRESA"), empresa},
             {QStringLiteral("DATA_INICIAL"), QDateTime(dia.addDays(-30), QTime(0, 0))},
             {QStringLiteral("DATA_FINAL"), QDateTime(dia, QTime(0, 0))}};
@@ -58,9 +62,10 @@ int abre(TDatabase& database, const QString& sql, const QVariantMap& valores) {
 
 Medida mede(TDatabase& database, const Lista& lista) {
     const QString sql = lista.consulta(database.dialect()).sql;
+    const QDate dia = ultimoDia(database);
     QList<QVariantMap> valores;
     for (int empresa = 1; empresa <= 5; ++empresa)
-        valores.append(parametros(database, empresa));
+        valores.append(parametros(dia, empresa));
     Medida medida;
     for (int vez = 0; vez < 3; ++vez) {
         QElapsedTimer timer;
@@ -108,7 +113,8 @@ void bench(BenchBackend backend) {
                 antes[i].linhas == depois.linhas ? "" : "  (listas diferentes)");
             std::fflush(stdout);
             if (razao > meta)
-                printPlan(database, listas[i].consulta(database.dialect()).sql, parametros(database, 3));
+                printPlan(database, listas[i].consulta(database.dialect()).sql,
+                          parametros(ultimoDia(database), 3));
         }
     });
 }
