@@ -30,7 +30,7 @@ QList<VeiculoRoteirizavel> frotaDoBanco(QSqlDatabase& db) {
 }
 
 QList<VeiculoRoteirizavel> frotaDaPasta(const QString& pasta) {
-    const QString conexao = QStringLiteral("router-sim");
+    const QString conexao = QStringLiteral("frota.demo");
     QList<VeiculoRoteirizavel> frota;
     QString erro;
     {
