@@ -92,7 +92,7 @@ void mede(const char* backend, QSqlDatabase& db, int pedidos) {
         geraRemessaCliente(database, progress, lote, empresaPathFind, clientes);
         geraRemessaProduto(database, progress, lote, empresaPathFind, ModoProduto::Remessa, produtos);
         geraRemessaPedido(database, progress, lote, empresaPathFind, pedidosRemessa, itens);
-        lote.confirma();
+        lote.confirmaSemRegistro();
         lote.anunciaSucesso();
     });
     std::printf(

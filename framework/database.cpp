@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "librarysettings.h"
+#include "postgresconnection.h"
 #include "sqlitelibraryfunctions.h"
 #include "sqlquery.h"
 
@@ -144,12 +145,29 @@ QString TDatabase::sqliteSequenceFile() {
 
 bool TDatabase::startTransaction() {
     QSqlDatabase& db = connection();
-    // PostgreSQL takes a BEGIN inside a transaction with a warning only, so only SQLite needs the check.
-    if (dialect().isSqlite() && sqliteInTransaction(db))
+    if (inTransaction())
         return false;
-    if (!db.transaction())
-        throw DatabaseError(db.lastError().text());
+    if (!dialect().isSqlite()) {
+        if (!db.transaction())
+            throw DatabaseError(db.lastError().text());
+        return true;
+    }
+    // Every transaction of the library writes: taking the write lock of every attached file at the start
+    // makes a second writer wait for the first instead of both reading and then failing to write.
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (isSqliteBusy(begin.lastError()))
+            throw DatabaseError(
+                QStringLiteral("Outra estação está gravando neste banco de dados. Tente novamente em alguns "
+                               "instantes."));
+        throwDatabaseError(begin);
+    }
     return true;
+}
+
+bool TDatabase::inTransaction() {
+    QSqlDatabase& db = connection();
+    return dialect().isSqlite() ? sqliteInTransaction(db) : postgresInTransaction(db);
 }
 
 void TDatabase::commit() {

@@ -40,10 +40,11 @@ public:
     void setParams(const QStringList& params);
     QString param(const QString& name) const;
 
-    // Starts a transaction unless one is already open on the connection (the host's, say): the work then
-    // runs inside that one and ends it. True when it started one. Work that must end its transaction on
-    // every path holds a Transacao instead.
+    // Starts a transaction unless one is already open on the connection (the host's, or an outer piece of
+    // work): the work then runs inside that one, which its opener ends. True when it started one. Work that
+    // must end its transaction on every path holds a Transacao instead.
     bool startTransaction();
+    bool inTransaction();
     void commit();
     // Never throws: it runs on failure paths, where the first error is the one to report.
     void rollback();

@@ -51,6 +51,15 @@ QString SqlDialect::orderedJoin() const {
     return isSqlite() ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN");
 }
 
+QString SqlDialect::lockRows() const {
+    // NO KEY: rows that refer to these (foreign keys) can still be written meanwhile.
+    return isSqlite() ? QString() : QStringLiteral(" FOR NO KEY UPDATE");
+}
+
+QString SqlDialect::lockName(const QString& placeholder) const {
+    return isSqlite() ? QString() : QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(%1))").arg(placeholder);
+}
+
 QString SqlDialect::divide(const QString& dividend, const QString& divisor) const {
     return isSqlite() ? QStringLiteral("ZORVA_DIVIDIR(%1, %2)").arg(dividend, divisor)
                       : QStringLiteral("((%1) / (%2))").arg(dividend, divisor);

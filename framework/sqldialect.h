@@ -34,6 +34,12 @@ public:
     // An inner join kept in the order written: SQLite's planner would otherwise put the small tables
     // outside and read the orders once for each of their rows.
     QString orderedJoin() const;
+    // Appended to a SELECT that locks the rows it reads until the transaction ends, so that another
+    // session changing them waits; empty on SQLite, whose transactions take the write lock when they begin.
+    QString lockRows() const;
+    // A statement that holds a lock named by a text parameter until the transaction ends (two sessions
+    // with the same name take turns); empty on SQLite, for the same reason.
+    QString lockName(const QString& placeholder) const;
     // a / b failing on a zero divisor like the host's database does (SQLite alone would give null).
     QString divide(const QString& dividend, const QString& divisor) const;
     // A host function or procedure as callable from SQL: "ZORVA.PKG_ZORVA.Get_Empresa" becomes

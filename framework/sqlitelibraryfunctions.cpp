@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -67,4 +68,11 @@ void unregisterLibraryFunctions(QSqlDatabase& db) {
 bool sqliteInTransaction(QSqlDatabase& db) {
     sqlite3* handle = handleOf(db);
     return handle && sqlite3_get_autocommit(handle) == 0;
+}
+
+bool isSqliteBusy(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    // The primary code sits in the low byte; extended codes (SQLITE_BUSY_SNAPSHOT...) add above it.
+    return ok && (code & 0xFF) == SQLITE_BUSY;
 }

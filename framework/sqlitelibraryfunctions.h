@@ -1,6 +1,7 @@
 #pragma once
 
 class QSqlDatabase;
+class QSqlError;
 
 // The few functions the library itself puts on a SQLite connection that it adopts, for what SQLite
 // does differently from the host's database; removed again when the library lets the connection go,
@@ -10,3 +11,6 @@ void unregisterLibraryFunctions(QSqlDatabase& db);
 
 // True while a transaction is open on the SQLite connection, whoever opened it.
 bool sqliteInTransaction(QSqlDatabase& db);
+
+// True when SQLite refused because another connection held the lock past the busy time-out.
+bool isSqliteBusy(const QSqlError& error);

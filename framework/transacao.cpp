@@ -9,7 +9,8 @@ Transacao::~Transacao() {
 }
 
 void Transacao::commit() {
-    m_database.commit();
+    if (m_iniciou && !m_encerrada)
+        m_database.commit();
     m_encerrada = true;
 }
 
@@ -17,5 +18,6 @@ void Transacao::rollback() {
     if (m_encerrada)
         return;
     m_encerrada = true;
-    m_database.rollback();
+    if (m_iniciou)
+        m_database.rollback();
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
@@ -133,6 +134,27 @@ void Workbook::save(const QString& path) const {
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                         .arg(shownPath, QString::fromLocal8Bit(std::strerror(errno))));
     temporary.setAutoRemove(false);
+}
+
+void Workbook::saveTo(QFile& file) const {
+    const QString shownPath = QDir::toNativeSeparators(file.fileName());
+    // Owner-only and of a random name: nobody else can put a link where the writer writes.
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        throw Error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(shownPath, folder.errorString()));
+    const QString written = folder.filePath(QStringLiteral("planilha"));
+    try {
+        writeFile(written);
+    } catch (const Error& error) {
+        throw Error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(shownPath, error.message()));
+    }
+    QFile source(written);
+    if (!source.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(shownPath, source.errorString()));
+    const QByteArray bytes = source.readAll();
+    if (!file.resize(0) || file.write(bytes) != bytes.size() || !file.flush())
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(shownPath, file.errorString()));
 }
 
 double spreadsheetDayNumber(const QDateTime& value) {

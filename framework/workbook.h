@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class QFile;
+
 // A workbook of one sheet, filled cell by cell and saved once. Rows and columns count from 0; widths
 // are in the spreadsheet's character units; number formats are the spreadsheet's own codes
 // ("dd/mm/yyyy", "#,##0.00"). Bad input raises Error at once, naming the cell.
@@ -29,6 +31,9 @@ public:
     // Writes a file beside the path and renames it into place, so that a failure never leaves a half
     // file under the name and never touches a file already there.
     void save(const QString& path) const;
+    // Writes the workbook into an open file, through its descriptor (the file a batch created). The
+    // writers need a path: they write into a private folder first. Throws Error.
+    void saveTo(QFile& file) const;
 
 protected:
     Workbook(int maxRows, int maxColumns);

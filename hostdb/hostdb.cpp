@@ -109,8 +109,16 @@ QStringList version3Statements(Backend backend) {
     return result + postgresStatements(QStringLiteral("v3_postgres.sql"));
 }
 
+// Version 4: the batches of router files committed and not yet placed.
+QStringList version4Statements(Backend backend) {
+    return splitScript(readScript(QStringLiteral("v4_tables.sql"))) +
+           indexStatements(QStringLiteral("v4_indexes.sql"), backend == Backend::SQLite);
+}
+
 // One schema version: the statements that bring the database from the previous version to this one.
 QStringList versionStatements(int version, Backend backend) {
+    if (version == 4)
+        return version4Statements(backend);
     if (version == 3)
         return version3Statements(backend);
     if (version == 2)
@@ -228,7 +236,7 @@ const QStringList& schemas() {
 }
 
 int currentVersion() {
-    return 3;
+    return 4;
 }
 
 QString schemaFingerprint() {

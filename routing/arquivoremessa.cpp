@@ -13,12 +13,9 @@ void ArquivoRemessa::cria(LoteArquivos& lote, const QString& nomeBase, const QDa
     const QString nome = nomeBase + u'-' +
                          trocaCaractere(data.toString(librarySettings().shortDateFormat), u'/', u'-') +
                          QStringLiteral(".txt");
-    const LoteArquivos::Reserva reserva = lote.reserva(nome, LoteArquivos::NomeOcupado::ProximoLivre);
+    const LoteArquivos::Reserva reserva = lote.reserva(nome);
     m_caminho = reserva.caminho;
-    m_arquivo.setFileName(reserva.temporario);
-    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        throw Error(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
-                        .arg(m_caminho, m_arquivo.errorString()));
+    m_arquivo = &reserva.arquivo;
 }
 
 void ArquivoRemessa::escreve(QStringView texto) {
@@ -33,14 +30,14 @@ void ArquivoRemessa::terminaLinha() {
 
 void ArquivoRemessa::descarrega() {
     const QByteArray bytes = std::exchange(m_pendente, QByteArray());
-    if (m_arquivo.write(bytes) != bytes.size())
+    if (m_arquivo->write(bytes) != bytes.size())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(m_caminho, m_arquivo.errorString()));
+                        .arg(m_caminho, m_arquivo->errorString()));
 }
 
 void ArquivoRemessa::fecha() {
     // A failure here was already reported, and its batch is never placed.
-    if (m_arquivo.isOpen() && !m_pendente.isEmpty())
-        m_arquivo.write(std::exchange(m_pendente, QByteArray()));
-    m_arquivo.close();
+    if (m_arquivo && !m_pendente.isEmpty())
+        m_arquivo->write(std::exchange(m_pendente, QByteArray()));
+    m_arquivo = nullptr;
 }

@@ -25,11 +25,11 @@ public:
     void terminaLinha();
     // Hands what is pending to the system; throws Error when the system refuses it.
     void descarrega();
-    // Hands over what is pending, whatever came before, and closes the file.
+    // Hands over what is pending, whatever came before; the batch keeps the file open (and locked).
     void fecha();
 
 private:
-    QFile m_arquivo;
+    QFile* m_arquivo = nullptr; // the batch's temporary file, which the batch closes
     QByteArray m_pendente; // written in blocks: the fields are small
     QString m_caminho;
     const AnsiCodePage* m_paginaCodigo = nullptr;

@@ -26,7 +26,7 @@ namespace {
 // Writes one run's file as a batch of its own, into the export folder, which must be set.
 template <typename Escritor> QString gravaNaPasta(const AmbienteCargaInicial& ambiente, Escritor&& escreve) {
     exigeDiretorioExportacao(ambiente.diretorio, dialogs(), ambiente.progresso);
-    return gravaLote(ambiente.diretorio, std::forward<Escritor>(escreve));
+    return gravaLote(ambiente.database, ambiente.codigoEmpresa, ambiente.diretorio, std::forward<Escritor>(escreve));
 }
 
 // The progress panel of one run: shown at its start with an empty label, hidden whatever way it ends.

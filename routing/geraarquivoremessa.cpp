@@ -1,6 +1,7 @@
 #include "geraarquivoremessa.h"
 
 #include "ansicodepage.h"
+#include "colocacaoarquivo.h"
 #include "dialogs.h"
 #include "diretorioexportacao.h"
 #include "errors.h"
@@ -122,15 +123,12 @@ QString escreveTexto(const QList<Registro>& lista, std::span<const QString Regis
                   const QString& nome, const AmbienteArquivoRemessa& ambiente) {
     const AnsiCodePage& paginaCodigo = AnsiCodePage::workstation();
     Progress& progresso = ambiente.progresso;
-    const LoteArquivos::Reserva reserva =
-        ambiente.lote.reserva(nome, LoteArquivos::NomeOcupado::ProximoLivre);
-    QFile arquivo(reserva.temporario);
+    const LoteArquivos::Reserva reserva = ambiente.lote.reserva(nome);
+    QFile& arquivo = reserva.arquivo;
     const auto falha = [&] {
         return Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
                          .arg(reserva.caminho, arquivo.errorString()));
     };
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
-        throw falha();
     for (qsizetype indice = 0; indice < lista.size(); ++indice) {
         progresso.setPosition(int(indice));
         QByteArray linha;
@@ -167,8 +165,11 @@ QString escrevePlanilha(const QList<Registro>& lista, std::span<const ColunaPlan
                      const AmbienteArquivoRemessa& ambiente) {
     Dialogs& dialogos = ambiente.dialogos;
     const QString caminho = QDir(ambiente.lote.diretorio()).filePath(nome);
+    // What the operator agrees to replace is the file there now: another one found at the name when the
+    // batch is placed is kept.
+    const QString existente = identidadeArquivo(caminho);
     // Declining stops the remittance: its orders must not be recorded as sent in a file never written.
-    if (QFileInfo(caminho).exists() &&
+    if (!existente.isEmpty() &&
         dialogos.message(
             QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
             Dialogs::Icon::Warning, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
@@ -184,7 +185,7 @@ QString escrevePlanilha(const QList<Registro>& lista, std::span<const ColunaPlan
                          Dialogs::Buttons::Ok);
         throw Abort();
     }
-    const LoteArquivos::Reserva reserva = ambiente.lote.reserva(nome, LoteArquivos::NomeOcupado::Substitui);
+    const LoteArquivos::Reserva reserva = ambiente.lote.reservaSubstituindo(nome, existente);
     planilha->setSheetName(nomePlanilha);
     Progress& progresso = ambiente.progresso;
     for (qsizetype indice = 0; indice < lista.size(); ++indice) {
@@ -200,7 +201,7 @@ QString escrevePlanilha(const QList<Registro>& lista, std::span<const ColunaPlan
         progresso.refresh();
     }
     try {
-        planilha->save(reserva.temporario);
+        planilha->saveTo(reserva.arquivo);
     } catch (const Error&) {
         dialogos.message(QStringLiteral("Erro ao Salvar o arquivo no caminho ") + reserva.caminho,
                          Dialogs::Icon::Warning, Dialogs::Buttons::Ok);

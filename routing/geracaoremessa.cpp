@@ -14,7 +14,9 @@
 #include "remessapedido.h"
 #include "remessaproduto.h"
 #include "remessaqueries.h"
+#include "reservapedidos.h"
 #include "roteirizador.h"
+#include "sessionservices.h"
 #include "rowcachemodel.h"
 #include "transacao.h"
 
@@ -164,32 +166,42 @@ struct Envio {
     bool nomeSemDiretorio = false;
 };
 
-// Places the batch and records its orders and customers, all or nothing: a failure removes the placed
-// files and rolls the records back, so the orders stay pending and the router never reads them.
-void registraEnvio(const AmbienteRemessa& ambiente, LoteArquivos& lote, const Envio& envio) {
+// The remittance's own transaction: its records and its batch commit together, so it cannot run inside
+// somebody else's, whose commit it would not control.
+class TransacaoRemessa final {
+public:
+    explicit TransacaoRemessa(TDatabase& database) : m_transacao(database) {
+        if (!m_transacao.iniciou())
+            throw Error(QStringLiteral("A remessa não pode ser gerada enquanto outra operação mantém uma "
+                                       "transação aberta na conexão com o banco de dados."));
+    }
+    Transacao& transacao() { return m_transacao; }
+
+private:
+    Transacao m_transacao;
+};
+
+// Records the batch and its orders and customers, commits and places the files: the router sees the files
+// only once the orders are recorded as sent, and every recorded order's file reaches the folder.
+void registraEnvio(const AmbienteRemessa& ambiente, TransacaoRemessa& transacao, LoteArquivos& lote,
+                   const Envio& envio) {
+    lote.registra(ambiente.database, ambiente.codigoEmpresa);
     const auto nome = [&](const QString& reservado) {
         const QString caminho = lote.caminhoFinal(reservado);
         return envio.nomeSemDiretorio ? QFileInfo(caminho).fileName() : caminho;
     };
     Progress& progresso = ambiente.progresso;
-    Transacao transacao(ambiente.database);
-    lote.confirma();
-    try {
-        progresso.show();
-        progresso.setLabel(QStringLiteral("Registrando os pedidos enviados..."));
-        progresso.setMaximum(int(envio.pedidos.size()));
-        int gravados = 0;
-        atualizaPedidoIntegracao(ambiente.database, envio.pedidos, nome(envio.arquivoPedidos), [&] {
-            progresso.setPosition(++gravados);
-            progresso.refresh();
-        });
-        if (!envio.clientes.isEmpty())
-            atualizaClienteIntegracao(ambiente.database, envio.clientes, nome(envio.arquivoClientes));
-        transacao.commit();
-    } catch (...) {
-        lote.desfaz();
-        throw;
-    }
+    progresso.show();
+    progresso.setLabel(QStringLiteral("Registrando os pedidos enviados..."));
+    progresso.setMaximum(int(envio.pedidos.size()));
+    int gravados = 0;
+    atualizaPedidoIntegracao(ambiente.database, envio.pedidos, nome(envio.arquivoPedidos), [&] {
+        progresso.setPosition(++gravados);
+        progresso.refresh();
+    });
+    if (!envio.clientes.isEmpty())
+        atualizaClienteIntegracao(ambiente.database, envio.clientes, nome(envio.arquivoClientes));
+    lote.confirma(ambiente.database, transacao.transacao());
 }
 
 AmbienteArquivoRemessa ambienteArquivos(const AmbienteRemessa& ambiente, LoteArquivos& lote) {
@@ -205,37 +217,80 @@ void arquivoGerado(const AmbienteRemessa& ambiente) {
                               Dialogs::Buttons::Ok);
 }
 
+qlonglong numeroPedido(const Linha& linha) {
+    return linha.valor("SEQUENCIAL_PEDIDO").toLongLong();
+}
+
+// The ticked rows on screen, taken for this remittance in its transaction: the rows of orders another
+// session sent meanwhile are left out (the operator is told at the end).
+QList<Linha> reservaLinhas(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const QList<Linha>& linhas,
+                           PedidosReservados& reservados) {
+    LimpaClausulaIn(ChaveClausulaIn::PedidosMarcados);
+    QList<qlonglong> numeros;
+    ClausulaIn clausula;
+    for (const Linha& linha : linhas) {
+        numeros << numeroPedido(linha);
+        clausula.insere(ChaveClausulaIn::PedidosMarcados, numeros.back());
+    }
+    reservados = reservaPedidos(ambiente.database, numeros, pagina == PaginaRemessa::Pendentes);
+    QList<Linha> aceitas;
+    for (const Linha& linha : linhas)
+        if (reservados.aceitos.contains(numeroPedido(linha)))
+            aceitas << linha;
+    return aceitas;
+}
+
+// Orders another session sent meanwhile: one sentence, after whatever this remittance did.
+void avisaJaEnviados(const AmbienteRemessa& ambiente, const PedidosReservados& reservados) {
+    if (const QString aviso = reservados.aviso(); !aviso.isEmpty())
+        ambiente.dialogos.message(aviso, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+}
+
 // The generic router: customer and order lists of the ticked rows on screen.
-bool geraGenerico(const AmbienteRemessa& ambiente, const PedidosDaTela& pedidos) {
+bool geraGenerico(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const PedidosDaTela& pedidos) {
+    const QList<Linha> marcadasNaTela = marcadas(pedidos, true);
+    if (marcadasNaTela.isEmpty())
+        return false;
+    TransacaoRemessa transacao(ambiente.database);
+    PedidosReservados reservados;
     QList<TPedidoRoteirizador> registros;
     QList<TClienteRoteirizador> clientes;
     QSet<QString> vistos;
-    for (const Linha& linha : marcadas(pedidos, true)) {
+    for (const Linha& linha : reservaLinhas(ambiente, pagina, marcadasNaTela, reservados)) {
         registros.append(pedidoRoteirizador(linha));
         if (const QString codigo = codigoClienteRoteirizador(linha); !vistos.contains(codigo)) {
             vistos.insert(codigo);
             clientes.append(clienteRoteirizador(linha));
         }
     }
-    if (registros.isEmpty())
-        return false;
-    LoteArquivos lote(ambiente.diretorio);
-    const AmbienteArquivoRemessa arquivos = ambienteArquivos(ambiente, lote);
-    geraArquivoRemessa(clientes, 1, arquivos);
-    const QString arquivoPedidos = geraArquivoRemessa(registros, 0, arquivos);
-    registraEnvio(ambiente, lote,
-                  {.pedidos = enviados(registros), .arquivoPedidos = arquivoPedidos, .nomeSemDiretorio = true});
-    arquivoGerado(ambiente);
+    if (!registros.isEmpty()) {
+        LoteArquivos lote(ambiente.diretorio);
+        const AmbienteArquivoRemessa arquivos = ambienteArquivos(ambiente, lote);
+        geraArquivoRemessa(clientes, 1, arquivos);
+        const QString arquivoPedidos = geraArquivoRemessa(registros, 0, arquivos);
+        registraEnvio(ambiente, transacao, lote,
+                      {.pedidos = enviados(registros), .arquivoPedidos = arquivoPedidos, .nomeSemDiretorio = true});
+        arquivoGerado(ambiente);
+    }
+    avisaJaEnviados(ambiente, reservados);
     return true;
 }
 
 // Visilog: customer and order sheets of the ticked rows on screen. From the pending list a customer
 // goes when the router does not have it yet ("I") or asked for it again ("P", sent as "A").
 bool geraVisilog(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const PedidosDaTela& pedidos) {
+    const QList<Linha> marcadasNaTela = marcadas(pedidos, true);
+    if (marcadasNaTela.isEmpty())
+        return false;
+    TransacaoRemessa transacao(ambiente.database);
+    PedidosReservados reservados;
+    const QList<Linha> linhas = reservaLinhas(ambiente, pagina, marcadasNaTela, reservados);
+    if (pagina == PaginaRemessa::Pendentes)
+        reservaClientes(ambiente.database);
     QList<TPedidoRastreador> registros;
     QList<TClienteRastreador> clientes;
     QSet<QString> vistos;
-    for (const Linha& linha : marcadas(pedidos, true)) {
+    for (const Linha& linha : linhas) {
         registros.append(pedidoRastreador(linha, pagina));
         const QString codigo = linha.texto("CODIGO_CLIENTE");
         if (vistos.contains(codigo))
@@ -251,33 +306,49 @@ bool geraVisilog(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const Pe
         }
         clientes.append(clienteRastreador(linha, pagina, idEntrada));
     }
-    if (registros.isEmpty())
-        return false;
-    LoteArquivos lote(ambiente.diretorio);
-    const AmbienteArquivoRemessa arquivos = ambienteArquivos(ambiente, lote);
-    Envio envio{.pedidos = enviados(registros), .nomeSemDiretorio = true};
-    if (!clientes.isEmpty()) {
-        envio.arquivoClientes = geraArquivoRemessa(clientes, 3, arquivos);
-        for (const TClienteRastreador& cliente : clientes)
-            envio.clientes.append({cliente.CNPJ, cliente.situacaoIntegracao});
+    if (!registros.isEmpty()) {
+        LoteArquivos lote(ambiente.diretorio);
+        const AmbienteArquivoRemessa arquivos = ambienteArquivos(ambiente, lote);
+        Envio envio{.pedidos = enviados(registros), .nomeSemDiretorio = true};
+        if (!clientes.isEmpty()) {
+            envio.arquivoClientes = geraArquivoRemessa(clientes, 3, arquivos);
+            for (const TClienteRastreador& cliente : clientes)
+                envio.clientes.append({cliente.CNPJ, cliente.situacaoIntegracao});
+        }
+        envio.arquivoPedidos = geraArquivoRemessa(registros, 2, arquivos);
+        registraEnvio(ambiente, transacao, lote, envio);
+        arquivoGerado(ambiente);
     }
-    envio.arquivoPedidos = geraArquivoRemessa(registros, 2, arquivos);
-    registraEnvio(ambiente, lote, envio);
-    arquivoGerado(ambiente);
+    avisaJaEnviados(ambiente, reservados);
     return true;
 }
 
 // PathFind and Roadnet: the files come from the remittance queries over every ticked row of the list,
 // and those rows are what is recorded.
-bool geraArquivosConsultas(const AmbienteRemessa& ambiente, const PedidosDaTela& pedidos, bool roadnet) {
+bool geraArquivosConsultas(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const PedidosDaTela& pedidos,
+                           bool roadnet) {
     exigeDiretorioExportacao(ambiente.diretorio, ambiente.dialogos, ambiente.progresso);
-    QList<PedidoEnviado> registros;
-    for (const Linha& linha : marcadas(pedidos, false))
-        registros.append(roadnet ? enviado(pedidoRoadnet(linha)) : enviado(pedidoRoteirizador(linha)));
+    TransacaoRemessa transacao(ambiente.database);
+    const QList<Linha> linhas = marcadas(pedidos, false);
     if (marcaPedidosSelecionados(pedidos.lista) < 1) {
+        transacao.transacao().rollback();
         ambiente.dialogos.message(semPedido, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
         ambiente.progresso.hide();
         throw Abort();
+    }
+    QList<qlonglong> numeros;
+    for (const Linha& linha : linhas)
+        numeros << numeroPedido(linha);
+    const PedidosReservados reservados =
+        reservaPedidos(ambiente.database, numeros, pagina == PaginaRemessa::Pendentes);
+    QList<PedidoEnviado> registros;
+    for (const Linha& linha : linhas)
+        if (reservados.aceitos.contains(numeroPedido(linha)))
+            registros.append(roadnet ? enviado(pedidoRoadnet(linha)) : enviado(pedidoRoteirizador(linha)));
+    if (registros.isEmpty()) {
+        transacao.transacao().rollback();
+        avisaJaEnviados(ambiente, reservados);
+        return true;
     }
 
     TDatabase& database = ambiente.database;
@@ -298,15 +369,16 @@ bool geraArquivosConsultas(const AmbienteRemessa& ambiente, const PedidosDaTela&
         geraRemessaProduto(database, progresso, lote, empresa, ModoProduto::Remessa, produtos);
         arquivoPedidos = geraRemessaPedido(database, progresso, lote, empresa, pedidosRemessa, itens);
     }
-    registraEnvio(ambiente, lote, {.pedidos = registros, .arquivoPedidos = arquivoPedidos});
+    registraEnvio(ambiente, transacao, lote, {.pedidos = registros, .arquivoPedidos = arquivoPedidos});
     lote.anunciaSucesso();
+    avisaJaEnviados(ambiente, reservados);
     return true;
 }
 
 } // namespace
 
 int marcaPedidosSelecionados(const RowCacheModel& lista) {
-    // One commit for the whole list, not one per row.
+    // One commit for the whole list, not one per row (inside a remittance, the remittance's own).
     Transacao transacao(Database1());
     LimpaClausulaIn(ChaveClausulaIn::PedidosMarcados);
     int marcados = 0;
@@ -335,12 +407,12 @@ bool geraRemessa(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const Pe
         return false;
     switch (roteirizadorDoLeiaute(ambiente.layout).value_or(Roteirizador::PathFind)) {
     case Roteirizador::Generico:
-        return geraGenerico(ambiente, pedidos);
+        return geraGenerico(ambiente, pagina, pedidos);
     case Roteirizador::Visilog:
         return geraVisilog(ambiente, pagina, pedidos);
     case Roteirizador::Roadnet:
-        return geraArquivosConsultas(ambiente, pedidos, true);
+        return geraArquivosConsultas(ambiente, pagina, pedidos, true);
     default:
-        return geraArquivosConsultas(ambiente, pedidos, false);
+        return geraArquivosConsultas(ambiente, pagina, pedidos, false);
     }
 }

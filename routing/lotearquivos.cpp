@@ -1,16 +1,15 @@
 #include "lotearquivos.h"
 
+#include "colocacaoarquivo.h"
+#include "database.h"
 #include "dialogs.h"
+#include "diariolotes.h"
 #include "errors.h"
-#include "synctodisk.h"
+#include "pontofalha.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <QUuid>
 #include <utility>
 
 namespace {
@@ -19,112 +18,146 @@ QString limpo(const QString& caminho) {
     return QDir::cleanPath(QDir::fromNativeSeparators(caminho));
 }
 
-bool ocupado(const QString& caminho) {
-    const QFileInfo info(caminho);
-    return info.exists() || info.isSymLink();
-}
-
-// name, name_1, name_2...: the counter goes before the extension.
-QString comContador(const QString& caminho, int contador) {
-    if (contador == 0)
-        return caminho;
-    const QFileInfo info(caminho);
-    const QString sufixo = info.suffix();
-    const QString base = sufixo.isEmpty() ? caminho : caminho.left(caminho.size() - sufixo.size() - 1);
-    return sufixo.isEmpty() ? QStringLiteral("%1_%2").arg(base).arg(contador)
-                            : QStringLiteral("%1_%2.%3").arg(base).arg(contador).arg(sufixo);
-}
-
-Error erroGravacao(const QString& caminho, const QString& motivo) {
-    return Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                     .arg(QDir::toNativeSeparators(caminho), motivo));
-}
-
 } // namespace
 
-LoteArquivos::LoteArquivos(QString diretorio) : m_diretorio(std::move(diretorio)) {}
+struct LoteArquivos::Arquivo {
+    std::unique_ptr<TemporarioTravado> temporario;
+    QString pedido;    // the name asked for, before any counter; clean path, '/' separators
+    QString reservado; // likewise
+    QString final;     // fixed by registra(); empty before
+    bool substitui = false;
+    QString identidadeConcordada;
+};
+
+LoteArquivos::LoteArquivos(QString diretorio)
+    : m_diretorio(std::move(diretorio)), m_idLote(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
 LoteArquivos::~LoteArquivos() {
-    for (const Arquivo& arquivo : m_arquivos)
-        if (arquivo.final.isEmpty())
-            QFile::remove(arquivo.temporario);
+    if (m_comprometido)
+        return;
+    for (const auto& arquivo : m_arquivos)
+        QFile::remove(arquivo->temporario->caminho());
 }
 
 bool LoteArquivos::nomeLivre(const QString& caminho) const {
-    for (const Arquivo& arquivo : m_arquivos)
-        if (arquivo.reservado == caminho || arquivo.final == caminho)
+    for (const auto& arquivo : m_arquivos)
+        if (arquivo->reservado == caminho || arquivo->final == caminho)
             return false;
-    return !ocupado(caminho);
+    return !nomeOcupado(caminho);
 }
 
-LoteArquivos::Reserva LoteArquivos::reserva(const QString& nome, NomeOcupado regra) {
+LoteArquivos::Reserva LoteArquivos::reserva(const QString& nome) {
+    return reserva(nome, false, QString());
+}
+
+LoteArquivos::Reserva LoteArquivos::reservaSubstituindo(const QString& nome, const QString& identidadeConcordada) {
+    return reserva(nome, true, identidadeConcordada);
+}
+
+LoteArquivos::Reserva LoteArquivos::reserva(const QString& nome, bool substitui, const QString& identidadeConcordada) {
     const QString pedido = limpo(QDir(m_diretorio).filePath(nome));
     QString caminho = pedido;
-    if (regra == NomeOcupado::ProximoLivre)
+    if (!substitui)
         for (int contador = 1; !nomeLivre(caminho); ++contador)
-            caminho = comContador(pedido, contador);
-    // Hidden and without the router's extension, so that no router takes it for a file to read.
-    QTemporaryFile temporario(QDir(m_diretorio).filePath(u'.' + QFileInfo(caminho).fileName() +
-                                                         QStringLiteral(".XXXXXX.parcial")));
-    temporario.setAutoRemove(false);
-    if (!temporario.open())
-        throw Error(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(caminho), temporario.errorString()));
-    // A temporary file is private to its owner; the router reads the placed file as another user.
-    temporario.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                              QFile::ReadGroup | QFile::ReadOther);
-    m_arquivos.push_back({temporario.fileName(), pedido, caminho, QString(), regra});
-    return {temporario.fileName(), QDir::toNativeSeparators(caminho)};
+            caminho = nomeComContador(pedido, contador);
+    auto arquivo = std::make_unique<Arquivo>();
+    arquivo->temporario = TemporarioTravado::cria(limpo(m_diretorio), QFileInfo(caminho).fileName());
+    arquivo->pedido = pedido;
+    arquivo->reservado = caminho;
+    arquivo->substitui = substitui;
+    arquivo->identidadeConcordada = identidadeConcordada;
+    m_arquivos.push_back(std::move(arquivo));
+    return {m_arquivos.back()->temporario->arquivo(), QDir::toNativeSeparators(caminho)};
 }
 
-QString LoteArquivos::coloca(Arquivo& arquivo) const {
-    if (!syncToDisk(arquivo.temporario))
-        throw erroGravacao(arquivo.reservado, QString::fromLocal8Bit(std::strerror(errno)));
-    if (arquivo.regra == NomeOcupado::Substitui) {
-        if (std::rename(QFile::encodeName(arquivo.temporario).constData(),
-                        QFile::encodeName(arquivo.reservado).constData()) != 0)
-            throw erroGravacao(arquivo.reservado, QString::fromLocal8Bit(std::strerror(errno)));
-        return arquivo.reservado;
-    }
-    // Renaming never replaces a file: one that took the name since it was reserved (another operator's
-    // remittance of the same second) keeps it, and this file takes the next free name.
-    for (int contador = 0;; ++contador) {
-        const QString caminho = contador == 0 ? arquivo.reservado : comContador(arquivo.pedido, contador);
-        if (contador > 0 && !nomeLivre(caminho))
-            continue;
-        QFile temporario(arquivo.temporario);
-        if (temporario.rename(caminho))
-            return caminho;
-        if (!ocupado(caminho))
-            throw erroGravacao(caminho, temporario.errorString());
+void LoteArquivos::fixaNomes(const QSet<QString>& reservados) {
+    for (auto& arquivo : m_arquivos)
+        arquivo->final.clear();
+    const auto livre = [&](const QString& caminho) { return nomeLivre(caminho) && !reservados.contains(caminho); };
+    for (auto& arquivo : m_arquivos) {
+        const bool concordado = arquivo->substitui && !arquivo->identidadeConcordada.isEmpty() &&
+                                identidadeArquivo(arquivo->reservado) == arquivo->identidadeConcordada &&
+                                !reservados.contains(arquivo->reservado);
+        QString caminho = arquivo->reservado;
+        // The reserved name may be this file's own reservation: it is free unless taken elsewhere.
+        const QString reservadoAntes = std::exchange(arquivo->reservado, QString());
+        if (!concordado)
+            for (int contador = 1; !livre(caminho); ++contador)
+                caminho = nomeComContador(arquivo->pedido, contador);
+        arquivo->reservado = reservadoAntes;
+        arquivo->final = caminho;
     }
 }
 
-void LoteArquivos::confirma() {
+void LoteArquivos::registra(TDatabase& database, int codigoEmpresa) {
+    for (qsizetype i = 0; i < qsizetype(m_arquivos.size()); ++i) {
+        Arquivo& arquivo = *m_arquivos[std::size_t(i)];
+        if (!arquivo.temporario->arquivo().flush())
+            throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(arquivo.reservado), arquivo.temporario->arquivo().errorString()));
+        arquivo.temporario->sincroniza(arquivo.reservado);
+        if (i == 0)
+            pontoDeFalha("lote.temporario_sincronizado");
+    }
+    // The temporary names survive a power cut too, so the journal never names a file that is gone.
+    sincronizaPasta(limpo(m_diretorio));
+    diariolotes::travaPasta(database, limpo(m_diretorio));
+    fixaNomes(diariolotes::nomesReservados(database));
+    QList<ArquivoDoLote> linhas;
+    for (std::size_t i = 0; i < m_arquivos.size(); ++i) {
+        const Arquivo& arquivo = *m_arquivos[i];
+        linhas.append({m_idLote, int(i), arquivo.temporario->caminho(), arquivo.final,
+                       arquivo.substitui && arquivo.final == arquivo.reservado ? arquivo.identidadeConcordada
+                                                                             : QString()});
+    }
+    diariolotes::registra(database, codigoEmpresa, linhas);
+}
+
+void LoteArquivos::confirma(TDatabase& database, Transacao& transacao) {
+    pontoDeFalha("remessa.antes_do_commit");
+    transacao.commit();
+    m_comprometido = true;
+    pontoDeFalha("remessa.apos_commit");
+    QList<ArquivoDoLote> linhas;
+    for (std::size_t i = 0; i < m_arquivos.size(); ++i)
+        linhas.append({m_idLote, int(i), m_arquivos[i]->temporario->caminho(), m_arquivos[i]->final,
+                       m_arquivos[i]->substitui ? m_arquivos[i]->identidadeConcordada : QString()});
     try {
-        for (Arquivo& arquivo : m_arquivos)
-            if (arquivo.final.isEmpty())
-                arquivo.final = coloca(arquivo);
-    } catch (...) {
-        desfaz();
-        throw;
+        colocaLote(database, linhas);
+    } catch (const Error& erro) {
+        throw Error(erro.message() +
+                    QStringLiteral("\nA remessa foi registrada; seus arquivos serão colocados na pasta de "
+                                   "exportação quando a tela for aberta novamente para a empresa."));
     }
+    for (std::size_t i = 0; i < m_arquivos.size(); ++i)
+        m_arquivos[i]->final = linhas[qsizetype(i)].final;
 }
 
-void LoteArquivos::desfaz() {
-    for (Arquivo& arquivo : m_arquivos)
-        if (!arquivo.final.isEmpty()) {
-            QFile::remove(arquivo.final);
-            arquivo.final.clear();
-            QFile::remove(arquivo.temporario);
+void LoteArquivos::confirmaSemRegistro() {
+    for (auto& arquivo : m_arquivos) {
+        arquivo->temporario->arquivo().flush();
+        arquivo->temporario->sincroniza(arquivo->reservado);
+    }
+    fixaNomes({});
+    for (auto& arquivo : m_arquivos) {
+        const bool concordado = arquivo->substitui && arquivo->final == arquivo->reservado &&
+                                !arquivo->identidadeConcordada.isEmpty();
+        if (concordado) {
+            colocaSubstituindo(arquivo->temporario->caminho(), arquivo->final);
+            continue;
         }
+        for (int contador = 1; !colocaSemSubstituir(arquivo->temporario->caminho(), arquivo->final); ++contador)
+            arquivo->final = nomeComContador(arquivo->pedido, contador);
+    }
+    m_comprometido = true;
+    sincronizaPasta(limpo(m_diretorio));
 }
 
 const LoteArquivos::Arquivo* LoteArquivos::procura(const QString& reservado) const {
     const QString caminho = limpo(QDir(m_diretorio).filePath(reservado));
-    for (const Arquivo& arquivo : m_arquivos)
-        if (arquivo.reservado == caminho)
-            return &arquivo;
+    for (const auto& arquivo : m_arquivos)
+        if (arquivo->reservado == caminho)
+            return arquivo.get();
     return nullptr;
 }
 

@@ -1,24 +1,28 @@
 #pragma once
 
+#include "transacao.h"
+
+#include <QFile>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
-// The files of one remittance (or of one initial-load button): each is written under a hidden temporary
-// name in the export directory and put into place only once every file of the batch is complete, so a
-// router never reads a partial file and a failed remittance leaves nothing behind. Temporary files that
-// were never placed are removed when the batch ends.
+class TDatabase;
+class TemporarioTravado;
+
+// The files of one remittance (or of one initial-load button), delivered as mail is: each is written
+// under a hidden temporary name in the export folder; `registra` makes them durable, fixes their final
+// names and records the batch in the transaction that records what the files carry; `confirma` commits
+// and then places the files without replacing any and syncs the folder. Until the commit the router sees
+// nothing; after it, every file reaches its name, if not in this run then when a workstation next opens
+// the screen for the company. Temporary files of a batch that never committed are removed when it ends.
 class LoteArquivos final {
 public:
-    // What placing a file does when its name is taken.
-    enum class NomeOcupado {
-        ProximoLivre, // the first free of name, name_1, name_2... (before the extension)
-        Substitui,    // the operator chose to replace the file
-    };
-
     struct Reserva {
-        QString temporario; // where the writer writes
-        QString caminho;    // where the file is meant to go, with the platform's separators
+        QFile& arquivo;  // the temporary file, open: the writer writes here and never closes it
+        QString caminho; // where the file is meant to go, with the platform's separators
     };
 
     explicit LoteArquivos(QString diretorio);
@@ -28,17 +32,27 @@ public:
 
     const QString& diretorio() const { return m_diretorio; }
 
-    // Reserves a file named `nome` in the directory (which must exist) and creates its empty temporary
-    // file. With ProximoLivre the name is the first one free on disk and in this batch. Throws Error.
-    Reserva reserva(const QString& nome, NomeOcupado regra);
+    // Reserves a file named `nome` in the directory (which must exist): the first free of name, name_1,
+    // name_2... (before the extension) on disk and in this batch. Throws Error.
+    Reserva reserva(const QString& nome);
+    // Reserves `nome` to replace the file that the operator agreed to replace, whose identity
+    // (identidadeArquivo) was taken when they were asked; empty when no file was there. Any other file
+    // found at the name when the batch is placed is kept, and this one takes the next free name.
+    Reserva reservaSubstituindo(const QString& nome, const QString& identidadeConcordada);
 
-    // Puts every file into place, in the order reserved. A name taken meanwhile gives the next free one
-    // (or is replaced, as reserved). On a failure the files placed so far are removed and Error is raised.
-    void confirma();
-    // Removes the files placed by confirma(): what they carry could not be recorded as sent.
-    void desfaz();
-    // Where the file reserved as `reservado` (its path, or its bare name) is now, with the platform's
-    // separators; the reserved path itself before confirma().
+    // Makes every file durable, fixes the final names (free on disk, in this batch, and among the
+    // batches of every workstation not yet placed) and records the batch for the company, in the
+    // transaction open on `database`. Throws Error or DatabaseError.
+    void registra(TDatabase& database, int codigoEmpresa);
+    // Commits the transaction that `registra` wrote into, then places the files. A failure before the
+    // commit leaves nothing; after it, the files are placed by the next workstation that settles the
+    // company's folder, and the Error says so.
+    void confirma(TDatabase& database, Transacao& transacao);
+    // For files that no record names (tools and tests of the writers): names fixed and files placed now.
+    void confirmaSemRegistro();
+
+    // Where the file reserved as `reservado` (its path, or its bare name) goes, with the platform's
+    // separators: its final name once fixed, the reserved one before.
     QString caminhoFinal(const QString& reservado) const;
 
     // A writer's success message, shown by anunciaSucesso() once the batch is in place and recorded.
@@ -46,28 +60,38 @@ public:
     void anunciaSucesso();
 
 private:
-    struct Arquivo {
-        QString temporario;
-        QString pedido;    // the name asked for, before any counter; clean path, '/' separators
-        QString reservado; // likewise
-        QString final;     // empty until placed
-        NomeOcupado regra;
-    };
+    struct Arquivo;
+    Reserva reserva(const QString& nome, bool substitui, const QString& identidadeConcordada);
     const Arquivo* procura(const QString& reservado) const;
     bool nomeLivre(const QString& caminho) const;
-    QString coloca(Arquivo& arquivo) const;
+    void fixaNomes(const QSet<QString>& reservados);
 
     QString m_diretorio;
-    std::vector<Arquivo> m_arquivos;
+    QString m_idLote;
+    std::vector<std::unique_ptr<Arquivo>> m_arquivos;
     QStringList m_mensagens;
+    // Committed: its temporary files belong to the journal from then on.
+    bool m_comprometido = false;
 };
 
-// Writes what `escreve` writes into `lote` as a batch of its own, places it and announces its success;
-// returns where the file whose reserved path `escreve` returns was placed.
-template <typename Escritor> QString gravaLote(const QString& diretorio, Escritor&& escreve) {
+// Writes what `escreve` writes into a batch of its own for the company, records and places it and
+// announces its success; returns where the file whose reserved path `escreve` returns was placed.
+template <typename Escritor>
+QString gravaLote(TDatabase& database, int codigoEmpresa, const QString& diretorio, Escritor&& escreve) {
     LoteArquivos lote(diretorio);
     const QString caminho = escreve(lote);
-    lote.confirma();
+    Transacao transacao(database);
+    lote.registra(database, codigoEmpresa);
+    lote.confirma(database, transacao);
+    lote.anunciaSucesso();
+    return lote.caminhoFinal(caminho);
+}
+
+// The same for files that no record names (tools and tests of the writers).
+template <typename Escritor> QString gravaLoteSemRegistro(const QString& diretorio, Escritor&& escreve) {
+    LoteArquivos lote(diretorio);
+    const QString caminho = escreve(lote);
+    lote.confirmaSemRegistro();
     lote.anunciaSucesso();
     return lote.caminhoFinal(caminho);
 }

@@ -67,7 +67,7 @@ protected:
     // As the remittance does: the file is placed once the list is written; the name it was placed under.
     static QString gera(const ListaRemessa& lista, int tipo, const AmbienteArquivoRemessa& destino) {
         const QString nome = geraArquivoRemessa(lista, tipo, destino);
-        destino.lote.confirma();
+        destino.lote.confirmaSemRegistro();
         return QFileInfo(destino.lote.caminhoFinal(nome)).fileName();
     }
     QString caminho(const QString& nome) const { return m_pasta.filePath(nome); }
@@ -198,7 +198,7 @@ TEST_F(ListaRemessaTest, TextListsOfTheSameSecondNeverReplaceEachOther) {
     const AmbienteArquivoRemessa antes = ambiente();
     EXPECT_EQ(geraArquivoRemessa(terceira, 0, antes), QStringLiteral("PED13122023_140533_2.txt"));
     EXPECT_EQ(gera(segunda, 0, ambiente()), QStringLiteral("PED13122023_140533_2.txt"));
-    antes.lote.confirma();
+    antes.lote.confirmaSemRegistro();
     EXPECT_EQ(antes.lote.caminhoFinal(QStringLiteral("PED13122023_140533_2.txt")),
               QDir::toNativeSeparators(caminho("PED13122023_140533_3.txt")));
     EXPECT_EQ(arquivos(), (QStringList{"PED13122023_140533.txt", "PED13122023_140533_1.txt",
@@ -560,7 +560,7 @@ TEST_P(ListaRemessaServidorTest, TheFileIsNamedByTheServersDateAndTime) {
     const QString nome =
         geraArquivoRemessa(QList<TClienteRoteirizador>(1), 1,
                            {.lote = lote, .progresso = progresso, .dialogos = dialogos});
-    lote.confirma();
+    lote.confirmaSemRegistro();
     const QDateTime depois = DataHoraServidor();
     const QRegularExpressionMatch partes =
         QRegularExpression(QStringLiteral("^CLI(\\d{8}(_\\d{6})?)\\.txt$")).match(nome);

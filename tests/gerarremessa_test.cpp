@@ -1,226 +1,14 @@
-#include "ansicodepage.h"
-#include "errors.h"
-#include "gridview.h"
-#include "handlerguard.h"
-#include "librarydatabase.h"
-#include "lotearquivos.h"
-#include "progresspanel.h"
-#include "recordingprogress.h"
-#include "remessacliente.h"
-#include "remessapedido.h"
-#include "remessaproduto.h"
-#include "remessaqueries.h"
-#include "rowcachemodel.h"
-#include "scripteddialogs.h"
-#include "sessionservices.h"
-#include "sqlquery.h"
-#include "telaintegracao.h"
+#include "gerarremessatest.h"
 #include "workbookreader.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QToolButton>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <future>
+#include <thread>
 
-namespace {
-
-const QString confirmaPendentes =
-    QStringLiteral("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?");
-const QString confirmaEnviados =
-    QStringLiteral("Confima a geração dos Arquivos de Remessa para os pedidos selecionados?");
-const QString semDiretorio = QStringLiteral(
-    "OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos Parâmetros Venda "
-    "aba \"Roteirização\". Por favor verifique.");
-const QString semPedido = QStringLiteral(
-    "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.");
-const QString umGerado = QStringLiteral("Arquivo gerado com sucesso!");
-const QString doisGerados = QStringLiteral("Arquivos gerados com sucesso!");
-
-QByteArray lido(const QString& caminho) {
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("<ausente>");
-}
-
-QByteArray ansi(const QString& texto) {
-    QByteArray bytes;
-    AnsiCodePage::workstation().append(texto, bytes);
-    return bytes;
-}
-
-} // namespace
-
-// One company per layout (the layout is its code; 4 has no folder), each with orders 10c+1 to 10c+4
-// issued today: odd ones of customer 10, even ones of customer 11.
-class GerarRemessa : public LibraryDatabaseTest {
-protected:
-    void SetUp() override {
-        LibraryDatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_TRUE(m_pasta.isValid());
-        const QString user = UsuarioBanco();
-        host().exec(QStringLiteral("INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES "
-                                   "(1, 'Um'), (2, 'Dois'), (3, 'Tres'), (5, 'Cinco')"));
-        host().exec(QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) "
-                                   "VALUES ('%1', 1), ('%1', 2), ('%1', 3), ('%1', 5)")
-                        .arg(user));
-        for (int empresa : {1, 2, 3, 5}) {
-            ASSERT_TRUE(QDir().mkpath(diretorio(empresa)));
-            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, "
-                                       "LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, ROTEIRIZAR_PEDIDOS_FILTRO, "
-                                       "CAMINHO_GRAVACAO_ARQUIVO_EXP) VALUES (%1, %1, 'A', 'E', '%2')")
-                            .arg(empresa)
-                            .arg(diretorio(empresa)));
-        }
-        for (const char* sql : {
-                 "INSERT INTO ZORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'São Paulo')",
-                 "INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (1, 'Rep')",
-                 "INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES "
-                 "(1, 'Venda')",
-                 "INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) VALUES (1, 'Varejo')",
-                 "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA, ENDERECO, "
-                 "NUMERO, BAIRRO, CIDADE, UF, CEP, SITUACAO, SEQUENCIAL_TIPO_CLIENTE) VALUES "
-                 "(10, 'Padaria Estrela', 'Estrela', 'Rua Um', '15', 'Centro', 'Campinas', 'SP', "
-                 "'13010-000', 'A', 1), "
-                 "(11, 'Mercado Sol', 'Sol', 'Avenida Dois', NULL, 'Porto', 'Santos', 'SP', '11010-000', "
-                 "'A', 1)",
-                 "INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO, "
-                 "PESO_BRUTO, SITUACAO) VALUES (1, 'P1', 'Farinha', 1.5, 1.5, 0)",
-             })
-            host().exec(QString::fromUtf8(sql));
-        const QString hoje =
-            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
-        for (int empresa : {1, 2, 3, 5}) {
-            for (int i = 1; i <= 4; ++i) {
-                const int pedido = empresa * 10 + i;
-                host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, "
-                                           "SITUACAO, FECHADO, DATA_EMISSAO, CODIGO_CLIENTE, "
-                                           "CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO) "
-                                           "VALUES (%1, %2, 'A', 1, '%3', %4, 1, 1)")
-                                .arg(pedido)
-                                .arg(empresa)
-                                .arg(hoje)
-                                .arg(i % 2 ? 10 : 11));
-                host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, "
-                                           "SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, EXPEDIDO, "
-                                           "TIPO_UNIDADE_MEDIDA, QUANTIDADE) VALUES (%1, %1, 1, 0, 'U', %2)")
-                                .arg(pedido)
-                                .arg(i));
-            }
-        }
-        setErrorHandler([this](const std::exception& erro) { m_erros << errorText(erro); });
-    }
-
-    void TearDown() override {
-        setErrorHandler({});
-        LibraryDatabaseTest::TearDown();
-    }
-
-    QString diretorio(int empresa) const { return m_pasta.filePath(QStringLiteral("exp%1").arg(empresa)); }
-    QStringList arquivos(int empresa) const {
-        return QDir(diretorio(empresa)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-
-    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> abreTela(int empresa) {
-        module().SetEmpresa(empresa);
-        auto tela = std::make_unique<TF_IntegracaoPedidosRoteirizacao>();
-        tela->FormCreate();
-        tela->show();
-        tela->B_Localizar->click();
-        EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
-        return tela;
-    }
-
-    // Ticks the orders on the current page's list.
-    static void marca(TF_IntegracaoPedidosRoteirizacao& tela, QList<int> pedidos) {
-        RowCacheModel* lista = tela.pgPedidos->currentWidget() == tela.tabPedidoEnviado ? tela.Q_PedidosEnviados
-                                                                                       : tela.Q_Pedidos;
-        QList<int> linhas;
-        for (int pedido : pedidos) {
-            const int linha = lista->findKey(pedido);
-            ASSERT_GE(linha, 0) << pedido << " in " << lista->rowCount() << " rows, open " << lista->isOpen();
-            linhas << linha;
-        }
-        lista->changeMarks(linhas, RowCacheModel::MarkChange::Mark);
-    }
-
-    static QList<int> pedidos(const RowCacheModel& lista) {
-        QList<int> numeros;
-        for (int linha = 0; linha < lista.rowCount(); ++linha)
-            numeros << lista.value(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toInt();
-        std::sort(numeros.begin(), numeros.end());
-        return numeros;
-    }
-
-    // "SEQUENCIAL_PEDIDO:SITUACAO_PEDIDO:NOME_ARQUIVO" of every sent order, by order.
-    QStringList enviados() {
-        SqlQuery query(module().Database1);
-        query.exec(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO "
-                                  "FROM ZORVA_VEN.PEDIDO_INTEGRACAO ORDER BY SEQUENCIAL_PEDIDO"));
-        QStringList linhas;
-        while (query.next())
-            linhas << QStringLiteral("%1:%2%3:%4")
-                          .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                               query.value(3).toString());
-        return linhas;
-    }
-
-    void gera(TF_IntegracaoPedidosRoteirizacao& tela, Dialogs::Answer resposta = Dialogs::Answer::Yes) {
-        m_dialogs.answer(resposta);
-        tela.B_Gerar->click();
-        EXPECT_FALSE(tela.pnlProgressBar->isVisible());
-    }
-
-    // The files the writers make of the ticked orders (scratch key 1) of the company, written apart.
-    QMap<QString, QByteArray> esperados(int empresa, bool roadnet) {
-        QTemporaryDir outra;
-        RecordingProgress progresso;
-        ScriptedDialogs dialogos;
-        TDatabase& database = module().Database1;
-        const SqlDialect& dialect = database.dialect();
-        LoteArquivos lote(outra.path());
-        ConsultaRemessa clientes = qryRemessaCliente(dialect);
-        ConsultaRemessa pedidos = qryRemessaPedido(dialect);
-        ItensPedidoRemessa itens = qryRemessaItensPedido(dialect);
-        if (roadnet) {
-            geraRemessaClienteRoadnet(database, progresso, lote, empresa, clientes);
-            geraRemessaPedidoRoadnet(database, progresso, lote, empresa, pedidos, itens);
-        } else {
-            ConsultaRemessa produtos = qryRemessaProduto();
-            geraRemessaCliente(database, progresso, lote, empresa, clientes);
-            geraRemessaProduto(database, progresso, lote, empresa, ModoProduto::Remessa, produtos);
-            geraRemessaPedido(database, progresso, lote, empresa, pedidos, itens);
-        }
-        lote.confirma();
-        QMap<QString, QByteArray> conteudos;
-        for (const QString& nome : QDir(outra.path()).entryList(QDir::Files))
-            conteudos.insert(nome, lido(outra.filePath(nome)));
-        return conteudos;
-    }
-    QMap<QString, QByteArray> escritos(int empresa) const {
-        QMap<QString, QByteArray> conteudos;
-        for (const QString& nome : arquivos(empresa))
-            conteudos.insert(nome, lido(QDir(diretorio(empresa)).filePath(nome)));
-        return conteudos;
-    }
-    static QString data() { return DataHoraServidor().date().toString(QStringLiteral("dd-MM-yyyy")); }
-    QString caminho(int empresa, const QString& base) const {
-        return QDir::toNativeSeparators(
-            QDir(diretorio(empresa)).filePath(QStringLiteral("%1-%2.txt").arg(base, data())));
-    }
-    static QList<int> marcados(const RowCacheModel& lista) {
-        QList<int> numeros;
-        for (int linha = 0; linha < lista.rowCount(); ++linha)
-            if (lista.isMarked(linha))
-                numeros << lista.value(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toInt();
-        return numeros;
-    }
-
-    QTemporaryDir m_pasta;
-    ScriptedDialogs m_dialogs;
-    QStringList m_erros;
-};
 INSTANTIATE_FOR_BOTH_BACKENDS(GerarRemessa);
 
 TEST_P(GerarRemessa, GenericRouterListsOneLinePerOrderAndPerCustomerAndRecordsTheOrdersAsSent) {
@@ -490,4 +278,147 @@ TEST_P(GerarRemessa, ListsAndSheetsSendOnlyTheTickedRowsTheGridShows) {
     const ReadWorkbook planilha = readWorkbook(QDir(diretorio(2)).filePath(arquivos(2).last()));
     ASSERT_TRUE(planilha.ok) << planilha.error.toStdString();
     EXPECT_EQ(planilha.rows.size(), 2); // the titles and order 21
+}
+
+TEST_P(GerarRemessa, OrdersAnotherSessionSentSinceTheListWasReadAreNotSentAgain) {
+    struct Caso {
+        int empresa;
+        QList<int> marcados;
+        QList<int> daOutra;
+        int linhasPedido; // lines of the order file written, 0: none written
+    };
+    // PathFind writes from the scratch list, the generic router from the rows: both leave the order out.
+    for (const Caso& caso : {Caso{3, {31, 32, 33}, {32}, 2}, Caso{1, {11, 12, 13}, {11, 13}, 1},
+                             Caso{3, {34}, {34}, 0}}) {
+        SCOPED_TRACE(caso.empresa);
+        m_dialogs.clearMessages();
+        auto tela = abreTela(caso.empresa);
+        marca(*tela, caso.marcados);
+        // Another operator's remittance, recorded after this list was read.
+        QSqlDatabase outra = host().openSecondSession();
+        for (int pedido : caso.daOutra)
+            host().exec(outra, QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, "
+                                              "SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
+                                              "VALUES (9000 + %1, %1, 'A', 'E', '/outra/PED_%1.txt')")
+                                   .arg(pedido));
+        gera(*tela);
+        EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
+        QStringList nomes;
+        for (int pedido : caso.daOutra)
+            nomes << QStringLiteral("%1 (PED_%1.txt)").arg(pedido);
+        const QString aviso =
+            caso.daOutra.size() == 1
+                ? QStringLiteral("O pedido %1 já foi enviado por outra sessão depois que a lista foi localizada "
+                                 "e não será enviado de novo.")
+                      .arg(nomes[0])
+                : QStringLiteral("Os pedidos %1 já foram enviados por outra sessão depois que a lista foi "
+                                 "localizada e não serão enviados de novo.")
+                      .arg(nomes.join(QStringLiteral(", ")));
+        ASSERT_FALSE(m_dialogs.messages().isEmpty());
+        EXPECT_EQ(m_dialogs.texts().last(), aviso);
+        EXPECT_EQ(m_dialogs.messages().last().icon, Dialogs::Icon::Warning);
+        QByteArray pedidosEscritos;
+        for (const QString& nome : arquivos(caso.empresa))
+            if (nome.startsWith(QLatin1String("PED")) || nome.startsWith(QLatin1String("REMESSA_PEDIDO")))
+                pedidosEscritos += lido(QDir(diretorio(caso.empresa)).filePath(nome));
+        EXPECT_EQ(pedidosEscritos.count("\r\n"), caso.linhasPedido);
+        for (int pedido : caso.daOutra) {
+            EXPECT_FALSE(pedidosEscritos.contains(QByteArray::number(pedido))) << pedido;
+            EXPECT_EQ(host().exec(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO "
+                                                 "WHERE SEQUENCIAL_PEDIDO = %1")
+                                      .arg(pedido))
+                          .toString(),
+                      QStringLiteral("/outra/PED_%1.txt").arg(pedido));
+        }
+        // The list was searched again: none of the ticked orders is pending any more.
+        for (int pedido : caso.marcados)
+            EXPECT_FALSE(pedidos(*tela->Q_Pedidos).contains(pedido)) << pedido;
+        for (const QString& nome : arquivos(caso.empresa))
+            QFile::remove(QDir(diretorio(caso.empresa)).filePath(nome));
+    }
+}
+
+TEST_P(GerarRemessa, ARemittanceOverlappingAnotherOnTheSameOrderWaitsAndLeavesItOut) {
+    if (GetParam() != TestBackend::PostgreSQL)
+        GTEST_SKIP() << "SQLite writers take turns for the whole transaction (see the busy sentence test)";
+    auto tela = abreTela(3);
+    marca(*tela, {31, 32});
+    const qint64 esta = host().exec(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    std::promise<void> reservou;
+    std::thread outraSessao([&] {
+        const QString nome = QStringLiteral("test.outra.remessa");
+        {
+            QSqlDatabase outra = host().openConnection(nome);
+            EXPECT_TRUE(outra.transaction());
+            const qint64 pid = host().exec(outra, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            // What another workstation's remittance does with order 31 before its commit.
+            host().exec(outra, QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO WHERE "
+                                              "SEQUENCIAL_PEDIDO = 31 FOR NO KEY UPDATE"));
+            host().exec(outra, QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, "
+                                              "SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
+                                              "VALUES (9031, 31, 'A', 'E', '/outra/PED_31.txt')"));
+            reservou.set_value();
+            QDeadlineTimer prazo(30000);
+            while (!prazo.hasExpired() && !host()
+                                               .rows(QStringLiteral("SELECT unnest(pg_blocking_pids(%1))").arg(esta))
+                                               .contains(QString::number(pid)))
+                QThread::msleep(10);
+            EXPECT_FALSE(prazo.hasExpired()) << "a remessa não esperou pela outra";
+            EXPECT_TRUE(outra.commit());
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    reservou.get_future().wait();
+    gera(*tela);
+    outraSessao.join();
+    EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
+    EXPECT_EQ(m_dialogs.texts(),
+              (QStringList{confirmaPendentes, doisGerados,
+                           QStringLiteral("O pedido 31 (PED_31.txt) já foi enviado por outra sessão depois que a "
+                                          "lista foi localizada e não será enviado de novo.")}));
+    const QString pedido = caminho(3, QStringLiteral("REMESSA_PEDIDO"));
+    EXPECT_EQ(enviados(), (QStringList{QStringLiteral("31:AE:/outra/PED_31.txt"), QStringLiteral("32:AE:") + pedido}));
+    EXPECT_EQ(lido(pedido).count("\r\n"), 1);
+}
+
+TEST_P(GerarRemessa, PressesWhileARemittanceRunsAreRefusedAndALaterPressFindsNothingTicked) {
+    auto tela = abreTela(3);
+    marca(*tela, {31, 32, 33, 34});
+    QWindow* janela = tela->windowHandle();
+    ASSERT_NE(janela, nullptr);
+    const QPoint botao = tela->B_Gerar->mapTo(tela.get(), tela->B_Gerar->rect().center());
+    int pressionadas = 0;
+    // An impatient operator: the mouse presses "&Gerar" at every repaint of the progress.
+    QTimer impaciente;
+    QObject::connect(&impaciente, &QTimer::timeout, [&] {
+        if (!tela->emOperacao())
+            return;
+        QTest::mouseClick(janela, Qt::LeftButton, {}, botao);
+        ++pressionadas;
+    });
+    impaciente.start(0);
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    QTest::mouseClick(janela, Qt::LeftButton, {}, botao);
+    impaciente.stop();
+    EXPECT_GT(pressionadas, 0);
+    EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaPendentes, doisGerados}));
+    EXPECT_EQ(arquivos(3).size(), 3) << arquivos(3).join(u' ').toStdString();
+    EXPECT_EQ(enviados().size(), 4);
+
+    m_dialogs.clearMessages();
+    m_dialogs.answer(Dialogs::Answer::Yes);
+    QTest::mouseClick(janela, Qt::LeftButton, {}, botao);
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaPendentes, semPedido}));
+    EXPECT_EQ(arquivos(3).size(), 3);
+}
+
+TEST_P(GerarRemessa, OnTheInitialLoadPageGerarLeavesTheHiddenTicksAlone) {
+    auto tela = abreTela(3);
+    marca(*tela, {31});
+    tela->pgPrincipal->setCurrentWidget(tela->tbCargaInicial);
+    gera(*tela);
+    EXPECT_TRUE(m_dialogs.messages().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(arquivos(3).isEmpty());
+    EXPECT_TRUE(enviados().isEmpty());
 }

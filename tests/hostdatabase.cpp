@@ -127,6 +127,12 @@ QSqlDatabase HostDatabase::openConnection(const QString& name) {
     return openPostgres(name, m_pgDatabase);
 }
 
+QStringList HostDatabase::processArguments() const {
+    if (m_backend == TestBackend::SQLite)
+        return {QStringLiteral("--sqlite"), m_folder->path()};
+    return {QStringLiteral("--pg"), QStringLiteral("%1 dbname=%2").arg(qEnvironmentVariable(pgVariable), m_pgDatabase)};
+}
+
 QSqlDatabase HostDatabase::openSecondSession() {
     const QString name = uniqueName(QStringLiteral("test.extra."));
     m_extraConnections.append(name);

@@ -32,6 +32,8 @@ public:
     // A session of the calling thread under the name given, for a test that plays another user from a
     // thread of its own; that thread closes and removes it.
     QSqlDatabase openConnection(const QString& name);
+    // How a process of its own reaches this database: "--sqlite FOLDER" or "--pg CONNECTION".
+    QStringList processArguments() const;
     // Runs a statement and fails the test when it fails; returns the first column of the first row.
     QVariant exec(const QString& sql);
     QVariant exec(QSqlDatabase& db, const QString& sql);

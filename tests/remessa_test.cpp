@@ -342,7 +342,7 @@ QByteArray conteudo(const QString& caminho) {
 template <typename Escritor, typename... Argumentos>
 QString grava(Escritor escritor, TDatabase& database, Progress& progress, const QString& diretorio,
               Argumentos&&... argumentos) {
-    return gravaLote(diretorio, [&](LoteArquivos& lote) {
+    return gravaLoteSemRegistro(diretorio, [&](LoteArquivos& lote) {
         return escritor(database, progress, lote, std::forward<Argumentos>(argumentos)...);
     });
 }

@@ -394,7 +394,7 @@ TEST_P(LeituraRemessa, VehiclesOfTheInitialLoad) {
         InsereClausulaIn(2, veiculo);
     RecordingProgress progresso;
     ConsultaRemessa veiculos = qryRemessaVeiculo();
-    const QString arquivo = gravaLote(pasta(3), [&](LoteArquivos& lote) {
+    const QString arquivo = gravaLoteSemRegistro(pasta(3), [&](LoteArquivos& lote) {
         return geraRemessaVeiculo(module().Database1, progresso, lote, veiculos);
     });
     QStringList lidos;

@@ -35,5 +35,6 @@ void TProgressPanel::setPosition(int position) {
 }
 
 void TProgressPanel::refresh() {
-    QCoreApplication::processEvents();
+    // Repaints only: a press or a key while the work runs waits until it has ended.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

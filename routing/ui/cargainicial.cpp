@@ -138,10 +138,10 @@ void TF_IntegracaoPedidosRoteirizacao::buildInitialLoadPage() {
                      cxGridClientesDBTV);
 
     connect(btnCargaProdutos, &QToolButton::clicked, this,
-            [this] { guarded([this] { btnCargaProdutosClick(); }); });
+            [this] { operacao([this] { btnCargaProdutosClick(); }); });
     connect(btnCargaVeiculos, &QToolButton::clicked, this,
-            [this] { guarded([this] { btnCargaVeiculosClick(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
+            [this] { operacao([this] { btnCargaVeiculosClick(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { operacao([this] { SpeedButton2Click(); }); });
     connect(pgCargaInicial, &QTabWidget::currentChanged, this,
             [this] { guarded([this] { abreListaCargaInicial(); }); });
     connect(pgPrincipal, &QTabWidget::currentChanged, this, [this] {

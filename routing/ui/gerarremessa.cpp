@@ -31,6 +31,9 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick() {
     pnlProgressBar->setLabel(QString());
     pnlProgressBar->refresh();
     const auto escondeProgresso = qScopeGuard([this] { pnlProgressBar->hide(); });
+    // Only the page the operator sees: the orders' pages keep their current page under "Carga Inicial".
+    if (pgPrincipal->currentWidget() != tabPedidos)
+        return;
     if (B_Gerar->text() == QLatin1String("Enviar")) {
         enviaPedidoMonitoramento();
         return;

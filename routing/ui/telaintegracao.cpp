@@ -1,6 +1,7 @@
 #include "telaintegracao.h"
 
 #include "datamodule.h"
+#include "diariolotes.h"
 #include "dialogs.h"
 #include "exportagridexcel.h"
 #include "gridprint.h"
@@ -16,10 +17,12 @@
 #include "rowcachemodel.h"
 #include "sessionservices.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -128,10 +131,10 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     B_ProcessarRetorno =
         addToolButton(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
                       QStringLiteral("Processar Arquivo de Retorno"));
-    connect(B_Localizar, &QToolButton::clicked, this, [this] { guarded([this] { B_LocalizarClick(); }); });
-    connect(B_Gerar, &QToolButton::clicked, this, [this] { guarded([this] { B_GerarClick(); }); });
+    connect(B_Localizar, &QToolButton::clicked, this, [this] { operacao([this] { B_LocalizarClick(); }); });
+    connect(B_Gerar, &QToolButton::clicked, this, [this] { operacao([this] { B_GerarClick(); }); });
     connect(B_ProcessarRetorno, &QToolButton::clicked, this,
-            [this] { guarded([this] { B_ProcessarRetornoClick(); }); });
+            [this] { operacao([this] { B_ProcessarRetornoClick(); }); });
 
     TDatabase& database = Database1();
     Q_Parametros = new RowCacheModel(database, this);
@@ -307,7 +310,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     connect(btnDetalhesRota, &QToolButton::clicked, this,
             [this] { guarded([this] { btnDetalhesRotaClick(); }); });
     connect(btnExcluirRota, &QToolButton::clicked, this,
-            [this] { guarded([this] { btnExcluirRotaClick(); }); });
+            [this] { operacao([this] { btnExcluirRotaClick(); }); });
     connect(btnVisualizarArq, &QToolButton::clicked, this,
             [this] { guarded([this] { btnVisualizarArqClick(); }); });
     connect(qryRetorno, &RowCacheModel::currentRowChanged, this,
@@ -403,6 +406,46 @@ void TF_IntegracaoPedidosRoteirizacao::openParameters() {
     Q_Parametros->setParam(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa());
     Q_Parametros->open();
     adaptToParameters();
+    acertaPastaExportacao();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::acertaPastaExportacao() {
+    // Reported, and the screen opens all the same: the folder may be out of reach for now.
+    guarded([this] {
+        acertaLotesPendentes(Database1(), codigoEmpresa(),
+                             parametro(QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString());
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::operacao(const std::function<void()>& handler) {
+    if (m_emOperacao)
+        return;
+    m_emOperacao = true;
+    QList<std::pair<QWidget*, bool>> botoes;
+    for (QWidget* botao : QList<QWidget*>{B_Localizar, B_Gerar, B_ProcessarRetorno, btnExcluirRota, btnCargaProdutos,
+                                          btnCargaVeiculos, SpeedButton2, B_Sair}) {
+        botoes.append({botao, botao->isEnabled()});
+        botao->setEnabled(false);
+    }
+    const auto restaura = qScopeGuard([&] {
+        for (const auto& [botao, habilitado] : botoes)
+            botao->setEnabled(habilitado);
+        m_emOperacao = false;
+    });
+    guarded(handler);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::closeEvent(QCloseEvent* event) {
+    if (m_emOperacao) {
+        event->ignore();
+        return;
+    }
+    TF_Single_Form5::closeEvent(event);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::reject() {
+    if (!m_emOperacao)
+        TF_Single_Form5::reject();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::adaptToParameters() {

@@ -127,8 +127,16 @@ public:
     QDateEdit* edtDataInicialClientes;
     QDateEdit* edtDataFinalClientes;
 
+    // Runs one of the screen's operations. They run one at a time: while one runs (its progress repaints
+    // the screen), a second press is refused, the buttons are disabled and the screen does not close.
+    void operacao(const std::function<void()>& handler);
+    bool emOperacao() const { return m_emOperacao; }
+
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildFilterPanel(QWidget* page);
@@ -168,7 +176,11 @@ private:
     // The period the customer list was last loaded with; none until it is.
     std::optional<PeriodoClientes> m_periodoClientes;
 
+    // Completes or removes what runs that died left in the company's export folder.
+    void acertaPastaExportacao();
+
     bool m_shown = false;
+    bool m_emOperacao = false;
     std::unique_ptr<PedidosPendentes> m_pedidosPendentes;
 };
 
