@@ -5,6 +5,7 @@
 #include "rowcachemodel.h"
 #include "sessionservices.h"
 #include "transacao.h"
+#include "travanome.h"
 #include "trocamonitoramento.h"
 #include "valoresjson.h"
 
@@ -140,12 +141,15 @@ bool importaRota(TrocaMonitoramento& troca, const RotaRavex& rota, const QVarian
     ImportacaoRotas importacao(database, Roteirizador::Ravex, semLista,
                                ImportacaoRotas::DestinoInconsistencias::ListaETabela);
     importacao.defineEmpresa(empresa, fretePadrao);
-    const std::optional<QVariantMap> anterior = linhaConsulta(
-        database,
-        QStringLiteral("SELECT SEQUENCIAL_ROMANEIO, ID_RETORNO_ROTEIRIZADOR FROM ZORVA_VEN.ROMANEIO "
-                       "WHERE ID_INTEGRACAO_RAVEX = :id_rota AND CODIGO_EMPRESA = :codigo_empresa "
-                       "ORDER BY SEQUENCIAL_ROMANEIO"),
-        {{QStringLiteral("id_rota"), rota.id}, {QStringLiteral("codigo_empresa"), empresa}});
+    const auto manifestoDaRota = [&] {
+        return linhaConsulta(
+            database,
+            QStringLiteral("SELECT SEQUENCIAL_ROMANEIO, ID_RETORNO_ROTEIRIZADOR FROM ZORVA_VEN.ROMANEIO "
+                           "WHERE ID_INTEGRACAO_RAVEX = :id_rota AND CODIGO_EMPRESA = :codigo_empresa "
+                           "ORDER BY SEQUENCIAL_ROMANEIO"),
+            {{QStringLiteral("id_rota"), rota.id}, {QStringLiteral("codigo_empresa"), empresa}});
+    };
+    std::optional<QVariantMap> anterior = manifestoDaRota();
     qint64 veiculo = 0;
     if (anterior) {
         troca.vSequencialRomaneio = anterior->value(QStringLiteral("SEQUENCIAL_ROMANEIO")).toDouble();
@@ -160,10 +164,17 @@ bool importaRota(TrocaMonitoramento& troca, const RotaRavex& rota, const QVarian
             throw OperacaoInterrompida();
         }
     }
-    const qint64 romaneio = qint64(troca.vSequencialRomaneio);
     const ItensRota itens = obterItensRota(troca, rota);
 
     std::optional<Transacao> transacao(std::in_place, database);
+    // Two sessions importing the same route take turns, and the second finds the manifest the first made.
+    travaNome(database, QStringLiteral("ROTA RAVEX %1 %2").arg(empresa).arg(rota.id));
+    if (!anterior) {
+        anterior = manifestoDaRota();
+        if (anterior)
+            troca.vSequencialRomaneio = anterior->value(QStringLiteral("SEQUENCIAL_ROMANEIO")).toDouble();
+    }
+    const qint64 romaneio = qint64(troca.vSequencialRomaneio);
     const QString nomeRetorno = QStringLiteral("Retorno Integração RAVEX");
     if (anterior) {
         qint64 idRetorno = anterior->value(QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toLongLong();

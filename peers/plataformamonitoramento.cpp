@@ -92,6 +92,8 @@ void PlataformaMonitoramento::atende(const httplib::Request& request, httplib::R
             resposta = respostaPadrao(requisicao);
         m_requisicoes.last().resposta = resposta.corpo;
     }
+    if (resposta.antes)
+        resposta.antes();
     if (resposta.demora.count() > 0 && !m_server.pause(resposta.demora))
         return;
     response.status = resposta.status;

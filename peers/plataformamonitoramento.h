@@ -20,6 +20,8 @@ struct RespostaPlataforma {
     std::chrono::milliseconds demora{0};
     // Sends the status line and headers, then drops the connection before the body.
     bool derrubaConexao = false;
+    // Runs on the server's thread before it answers: what another workstation does meanwhile.
+    std::function<void()> antes = {};
 };
 
 // A request as the platform received it.

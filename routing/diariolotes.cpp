@@ -6,6 +6,7 @@
 #include "pontofalha.h"
 #include "sqlquery.h"
 #include "transacao.h"
+#include "travanome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,13 +17,7 @@
 namespace diariolotes {
 
 void travaPasta(TDatabase& database, const QString& pasta) {
-    const QString sql = database.dialect().lockName(QStringLiteral(":PASTA"));
-    if (sql.isEmpty())
-        return;
-    SqlQuery trava(database);
-    trava.prepare(sql);
-    trava.bind(QStringLiteral("PASTA"), QDir::cleanPath(pasta));
-    trava.exec();
+    travaNome(database, QStringLiteral("PASTA ") + QDir::cleanPath(pasta));
 }
 
 QSet<QString> nomesReservados(TDatabase& database) {

@@ -151,6 +151,27 @@ TEST_P(RotasRavex, ARouteImportedAgainKeepsItsManifest) {
     EXPECT_TRUE(saida().de(CorLog::Falha).isEmpty());
 }
 
+// Another workstation imports the same route while this one asks for its items: this import joins the
+// manifest the other made instead of making a second one.
+TEST_P(RotasRavex, ARouteAnotherSessionImportsMeanwhileKeepsOneManifest) {
+    rotas(lista({rota("R1", "ABC-1234", "1000")}));
+    itens("R1", {.corpo = lista({item("it-1", "101", "1")}), .antes = [this] {
+                     const QString nome = QStringLiteral("test.outra.rota");
+                     {
+                         QSqlDatabase outra = host().openConnection(nome);
+                         host().exec(outra, QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, "
+                                                           "CODIGO_EMPRESA, ID_INTEGRACAO_RAVEX) VALUES (950, 1, 'R1')"));
+                     }
+                     QSqlDatabase::removeDatabase(nome);
+                 }});
+    importa();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'")),
+              QStringList{QStringLiteral("950")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101")),
+              QStringList{QStringLiteral("950")});
+    EXPECT_TRUE(saida().de(CorLog::Falha).isEmpty()) << saida().de(CorLog::Falha).join(u'\n').toStdString();
+}
+
 // A failure while a route's orders are read leaves nothing of that route and nothing open: the routes
 // before it are committed, and the pointer stays.
 TEST_P(RotasRavex, AFailedRouteLeavesNothingBehind) {
