@@ -16,7 +16,6 @@
 #include "remessaqueries.h"
 #include "reservapedidos.h"
 #include "roteirizador.h"
-#include "sessionservices.h"
 #include "rowcachemodel.h"
 #include "transacao.h"
 
@@ -221,18 +220,20 @@ qlonglong numeroPedido(const Linha& linha) {
     return linha.valor("SEQUENCIAL_PEDIDO").toLongLong();
 }
 
+QList<qlonglong> numerosPedidos(const QList<Linha>& linhas) {
+    QList<qlonglong> numeros;
+    numeros.reserve(linhas.size());
+    for (const Linha& linha : linhas)
+        numeros << numeroPedido(linha);
+    return numeros;
+}
+
 // The ticked rows on screen, taken for this remittance in its transaction: the rows of orders another
 // session sent meanwhile are left out (the operator is told at the end).
 QList<Linha> reservaLinhas(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const QList<Linha>& linhas,
                            PedidosReservados& reservados) {
-    LimpaClausulaIn(ChaveClausulaIn::PedidosMarcados);
-    QList<qlonglong> numeros;
-    ClausulaIn clausula;
-    for (const Linha& linha : linhas) {
-        numeros << numeroPedido(linha);
-        clausula.insere(ChaveClausulaIn::PedidosMarcados, numeros.back());
-    }
-    reservados = reservaPedidos(ambiente.database, numeros, pagina == PaginaRemessa::Pendentes);
+    reservados =
+        reservaPedidos(ambiente.database, numerosPedidos(linhas), pagina == PaginaRemessa::Pendentes, false);
     QList<Linha> aceitas;
     for (const Linha& linha : linhas)
         if (reservados.aceitos.contains(numeroPedido(linha)))
@@ -285,8 +286,7 @@ bool geraVisilog(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const Pe
     TransacaoRemessa transacao(ambiente.database);
     PedidosReservados reservados;
     const QList<Linha> linhas = reservaLinhas(ambiente, pagina, marcadasNaTela, reservados);
-    if (pagina == PaginaRemessa::Pendentes)
-        reservaClientes(ambiente.database);
+    reservaClientes(ambiente.database, numerosPedidos(linhas));
     QList<TPedidoRastreador> registros;
     QList<TClienteRastreador> clientes;
     QSet<QString> vistos;
@@ -336,11 +336,8 @@ bool geraArquivosConsultas(const AmbienteRemessa& ambiente, PaginaRemessa pagina
         ambiente.progresso.hide();
         throw Abort();
     }
-    QList<qlonglong> numeros;
-    for (const Linha& linha : linhas)
-        numeros << numeroPedido(linha);
     const PedidosReservados reservados =
-        reservaPedidos(ambiente.database, numeros, pagina == PaginaRemessa::Pendentes);
+        reservaPedidos(ambiente.database, numerosPedidos(linhas), pagina == PaginaRemessa::Pendentes, true);
     QList<PedidoEnviado> registros;
     for (const Linha& linha : linhas)
         if (reservados.aceitos.contains(numeroPedido(linha)))

@@ -5,13 +5,26 @@
 #include "sqlquery.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
-const QString pedidosMarcados =
-    QStringLiteral("(SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1)");
+// The orders in key order, as lists of at most 500 numbers for an IN clause: locks are taken in the same
+// order by every session, so two never wait on each other in a circle.
+QStringList listasIn(QList<qlonglong> pedidos) {
+    std::sort(pedidos.begin(), pedidos.end());
+    pedidos.erase(std::unique(pedidos.begin(), pedidos.end()), pedidos.end());
+    QStringList listas;
+    for (qsizetype inicio = 0; inicio < pedidos.size(); inicio += 500) {
+        QStringList numeros;
+        for (qsizetype i = inicio; i < std::min(pedidos.size(), inicio + 500); ++i)
+            numeros << QString::number(pedidos[i]);
+        listas << u'(' + numeros.join(u',') + u')';
+    }
+    return listas;
+}
 
-// Reading every row takes every lock: in key order, so two sessions never wait on each other in a circle.
+// Reading every row takes every lock.
 void travaLinhas(TDatabase& database, const QString& select) {
     SqlQuery trava(database);
     trava.exec(select + database.dialect().lockRows());
@@ -24,35 +37,39 @@ void travaLinhas(TDatabase& database, const QString& select) {
 QString PedidosReservados::aviso() const {
     if (jaEnviados.isEmpty())
         return {};
+    const bool um = jaEnviados.size() == 1;
     return QStringLiteral("%1 %2 já %3 enviado%4 por outra sessão depois que a lista foi localizada e não "
                           "%5 enviado%4 de novo.")
-        .arg(jaEnviados.size() == 1 ? QStringLiteral("O pedido") : QStringLiteral("Os pedidos"),
-             jaEnviados.join(QStringLiteral(", ")),
-             jaEnviados.size() == 1 ? QStringLiteral("foi") : QStringLiteral("foram"),
-             jaEnviados.size() == 1 ? QString() : QStringLiteral("s"),
-             jaEnviados.size() == 1 ? QStringLiteral("será") : QStringLiteral("serão"));
+        .arg(um ? QStringLiteral("O pedido") : QStringLiteral("Os pedidos"), jaEnviados.join(QStringLiteral(", ")),
+             um ? QStringLiteral("foi") : QStringLiteral("foram"), um ? QString() : QStringLiteral("s"),
+             um ? QStringLiteral("será") : QStringLiteral("serão"));
 }
 
-PedidosReservados reservaPedidos(TDatabase& database, const QList<qlonglong>& pedidos, bool soPendentes) {
-    travaLinhas(database, QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO P WHERE "
-                                         "P.SEQUENCIAL_PEDIDO IN %1 ORDER BY P.SEQUENCIAL_PEDIDO")
-                              .arg(pedidosMarcados));
+PedidosReservados reservaPedidos(TDatabase& database, const QList<qlonglong>& pedidos, bool soPendentes,
+                                 bool refazClausula) {
+    const QStringList listas = listasIn(pedidos);
+    for (const QString& lista : listas)
+        travaLinhas(database, QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO P WHERE "
+                                             "P.SEQUENCIAL_PEDIDO IN %1 ORDER BY P.SEQUENCIAL_PEDIDO")
+                                  .arg(lista));
     PedidosReservados reservados;
     reservados.aceitos = QSet<qlonglong>(pedidos.cbegin(), pedidos.cend());
     if (!soPendentes)
         return reservados;
-    SqlQuery enviados(database);
-    enviados.exec(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO "
-                                 "WHERE SEQUENCIAL_PEDIDO IN %1 ORDER BY SEQUENCIAL_PEDIDO")
-                      .arg(pedidosMarcados));
-    while (enviados.next()) {
-        const qlonglong pedido = enviados.value(0).toLongLong();
-        reservados.aceitos.remove(pedido);
-        const QString arquivo = QFileInfo(enviados.value(1).toString()).fileName();
-        reservados.jaEnviados << (arquivo.isEmpty() ? QString::number(pedido)
-                                                    : QStringLiteral("%1 (%2)").arg(pedido).arg(arquivo));
+    for (const QString& lista : listas) {
+        SqlQuery enviados(database);
+        enviados.exec(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO "
+                                     "WHERE SEQUENCIAL_PEDIDO IN %1 ORDER BY SEQUENCIAL_PEDIDO")
+                          .arg(lista));
+        while (enviados.next()) {
+            const qlonglong pedido = enviados.value(0).toLongLong();
+            reservados.aceitos.remove(pedido);
+            const QString arquivo = QFileInfo(enviados.value(1).toString()).fileName();
+            reservados.jaEnviados << (arquivo.isEmpty() ? QString::number(pedido)
+                                                        : QStringLiteral("%1 (%2)").arg(pedido).arg(arquivo));
+        }
     }
-    if (reservados.jaEnviados.isEmpty())
+    if (reservados.jaEnviados.isEmpty() || !refazClausula)
         return reservados;
     LimpaClausulaIn(ChaveClausulaIn::PedidosMarcados);
     ClausulaIn clausula;
@@ -62,9 +79,10 @@ PedidosReservados reservaPedidos(TDatabase& database, const QList<qlonglong>& pe
     return reservados;
 }
 
-void reservaClientes(TDatabase& database) {
-    travaLinhas(database, QStringLiteral("SELECT C.CODIGO_CLIENTE FROM ZORVA_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE "
-                                         "IN (SELECT P.CODIGO_CLIENTE FROM ZORVA_VEN.PEDIDO P WHERE "
-                                         "P.SEQUENCIAL_PEDIDO IN %1) ORDER BY C.CODIGO_CLIENTE")
-                              .arg(pedidosMarcados));
+void reservaClientes(TDatabase& database, const QList<qlonglong>& pedidos) {
+    for (const QString& lista : listasIn(pedidos))
+        travaLinhas(database, QStringLiteral("SELECT C.CODIGO_CLIENTE FROM ZORVA_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE "
+                                             "IN (SELECT P.CODIGO_CLIENTE FROM ZORVA_VEN.PEDIDO P WHERE "
+                                             "P.SEQUENCIAL_PEDIDO IN %1) ORDER BY C.CODIGO_CLIENTE")
+                                  .arg(lista));
 }

@@ -382,6 +382,7 @@ TEST_P(HostDb, AVersion1DatabaseIndexesOnlyTheOrdersOnAManifestAndKeepsSessionRo
     host().exec(
         sqlite ? QStringLiteral("CREATE INDEX ZORVA_VEN.IX_PEDIDO_ROMANEIO ON PEDIDO (SEQUENCIAL_ROMANEIO)")
                : QStringLiteral("CREATE INDEX IX_PEDIDO_ROMANEIO ON ZORVA_VEN.PEDIDO (SEQUENCIAL_ROMANEIO)"));
+    host().exec(QStringLiteral("DROP TABLE ZORVA_VEN.LOTE_ARQUIVO_ROTEIRIZADOR"));
     host().exec(QStringLiteral("UPDATE ZORVA.VERSAO_ESQUEMA SET VERSAO = 1"));
 
     const QString definicao = sqlite ? QStringLiteral("SELECT sql FROM ZORVA_VEN.sqlite_master WHERE name = "

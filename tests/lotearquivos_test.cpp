@@ -221,3 +221,18 @@ TEST_P(Lote, AWriterWritesThroughItsOwnFileNotThroughTheName) {
     EXPECT_TRUE(diario().isEmpty());
     EXPECT_FALSE(QFile::exists(caminho(QStringLiteral("PED.txt"))));
 }
+
+TEST_P(Lote, ARemittanceThatFailsBeforeItsCommitKeepsTheSheetItWasToReplace) {
+    const QString alvo = caminho(QStringLiteral("PED.xls"));
+    grava(alvo, "antigo");
+    {
+        LoteArquivos lote(m_pasta.path());
+        escreve(lote.reservaSubstituindo(QStringLiteral("PED.xls"), identidadeArquivo(alvo)), "novo");
+        Transacao transacao(database());
+        lote.registra(database(), 1);
+        // The orders could not be recorded: the transaction ends without its commit.
+    }
+    EXPECT_EQ(nomes(), QStringList(QStringLiteral("PED.xls")));
+    EXPECT_EQ(contentOf(alvo), QByteArray("antigo"));
+    EXPECT_TRUE(diario().isEmpty());
+}
