@@ -1,6 +1,7 @@
 #include "hostdb.h"
 
 #include "hostprocedures.h"
+#include "sessionfile.h"
 #include "sqlitefunctions.h"
 #include "sqlscript.h"
 
@@ -8,14 +9,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-#include <cerrno>
-#include <csignal>
 #include <functional>
-#include <limits>
 #include <sqlite3.h>
 
 namespace hostdb {
@@ -177,28 +176,29 @@ void createSqliteSequences(const QString& folder) {
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-// The session rows and scratch rows of SQLite sessions whose process is gone (the key holds the process
-// in its upper half; every process that opens the folder runs on this machine).
-void purgeEndedSqliteSessions(QSqlDatabase& db) {
-    QSqlQuery processes(db);
-    if (!processes.exec(QStringLiteral("SELECT SESSAO >> 32 FROM ZORVA.ZORVA_SESSION_SESSAO UNION "
-                                       "SELECT SESSAO >> 32 FROM ZORVA.CLAUSULA_IN_SESSAO")))
-        failWith(QStringLiteral("falha ao ler as sessões"), processes.lastError());
-    QList<qint64> ended;
-    while (processes.next()) {
-        const qint64 pid = processes.value(0).toLongLong();
-        if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() ||
-            (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
-            ended.append(pid);
-    }
-    for (const qint64 pid : std::as_const(ended)) {
-        for (const char* table : {"ZORVA.ZORVA_SESSION_SESSAO", "ZORVA.CLAUSULA_IN_SESSAO"}) {
-            QSqlQuery purge(db);
-            purge.prepare(QStringLiteral("DELETE FROM %1 WHERE SESSAO >> 32 = ?").arg(QLatin1String(table)));
-            purge.addBindValue(pid);
-            if (!purge.exec())
-                failWith(QStringLiteral("falha ao limpar as sessões encerradas"), purge.lastError());
-        }
+// The session rows and scratch rows of SQLite sessions that have ended, with their files: each session's
+// file tells (see sessionfile.h). Rows of a session that still holds its file stay, wherever it runs.
+void purgeEndedSqliteSessions(QSqlDatabase& db, const QString& folder) {
+    QSqlQuery keys(db);
+    if (!keys.exec(QStringLiteral("SELECT SESSAO FROM ZORVA.ZORVA_SESSION_SESSAO UNION "
+                                  "SELECT SESSAO FROM ZORVA.CLAUSULA_IN_SESSAO")))
+        failWith(QStringLiteral("falha ao ler as sessões"), keys.lastError());
+    QSet<qint64> sessions;
+    while (keys.next())
+        sessions.insert(keys.value(0).toLongLong());
+    keys.finish();
+    for (const qint64 key : sessionFileKeys(folder))
+        sessions.insert(key);
+    for (const qint64 key : std::as_const(sessions)) {
+        purgeIfEnded(folder, key, [&] {
+            for (const char* table : {"ZORVA.ZORVA_SESSION_SESSAO", "ZORVA.CLAUSULA_IN_SESSAO"}) {
+                QSqlQuery purge(db);
+                purge.prepare(QStringLiteral("DELETE FROM %1 WHERE SESSAO = ?").arg(QLatin1String(table)));
+                purge.addBindValue(key);
+                if (!purge.exec())
+                    failWith(QStringLiteral("falha ao limpar as sessões encerradas"), purge.lastError());
+            }
+        });
     }
 }
 
@@ -289,10 +289,10 @@ void openSqliteFolder(QSqlDatabase& db, const QString& folder, const SqliteOptio
         const QVariant handle = db.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
             throw Failure("the SQLite driver gave no connection handle");
-        registerSqliteFunctions(*static_cast<sqlite3* const*>(handle.constData()), options.user,
-                                options.userId);
+        registerSqliteFunctions(*static_cast<sqlite3* const*>(handle.constData()),
+                                SessionFile::claimFresh(folder), options.user, options.userId);
         migrate(db, Backend::SQLite, [&] { createSqliteSequences(folder); });
-        purgeEndedSqliteSessions(db);
+        purgeEndedSqliteSessions(db, folder);
     } catch (...) {
         closeDatabase(db);
         throw;
@@ -301,7 +301,8 @@ void openSqliteFolder(QSqlDatabase& db, const QString& folder, const SqliteOptio
 
 void closeDatabase(QSqlDatabase& db) {
     if (db.isOpen() && db.driverName() == QLatin1String("QSQLITE")) {
-        // The session ends: its own rows go with it (a process that dies leaves them to the next open).
+        // The session ends: its own rows go with it, and its file when the connection closes (a session
+        // that dies leaves both to the next open).
         // Best effort: a database that never got its tables has nothing to delete.
         QSqlQuery purge(db);
         purge.exec(QStringLiteral("DELETE FROM ZORVA.ZORVA_SESSION_SESSAO WHERE SESSAO = ZORVA_SESSAO_ID()"));

@@ -25,8 +25,9 @@ struct SqliteOptions {
 
 // Opens a SQLite host folder on a QSQLITE connection that is not open yet: the main file, every schema
 // attached under its name, journal mode DELETE (a transaction over several files must stay atomic), the
-// host functions registered on the connection, the schema brought up to date when create is set.
-// Throws hostdb::Failure.
+// host functions registered on the connection with a session key of its own (its file held in the
+// folder's "sessoes" while the connection lives), the schema brought up to date when create is set, the
+// rows of sessions that have ended purged. Throws hostdb::Failure.
 void openSqliteFolder(QSqlDatabase& db, const QString& folder, const SqliteOptions& options = {});
 
 // Closes a connection opened by openSqliteFolder (or any other): what the host functions keep prepared on

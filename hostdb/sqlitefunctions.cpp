@@ -2,13 +2,13 @@
 
 #include "hostdb.h"
 #include "hostprocedures.h"
+#include "sessionfile.h"
 
 #include <QHash>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QStringList>
+#include <memory>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace hostdb {
 namespace {
@@ -20,6 +20,8 @@ struct Session {
             sqlite3_finalize(statement);
         statements.clear();
     }
+    // The file of the session's key, held for as long as the session lives.
+    std::unique_ptr<SessionFile> file;
     qint64 id = 0;
     // Prepared once per connection: the lists call these functions once per row.
     QHash<QString, sqlite3_stmt*> statements;
@@ -230,11 +232,11 @@ void freeSession(void* state) {
 
 } // namespace
 
-void registerSqliteFunctions(sqlite3* db, const QString& user, int userId) {
+void registerSqliteFunctions(sqlite3* db, std::unique_ptr<SessionFile> file, const QString& user,
+                             int userId) {
     auto* state = new Session;
-    // The key keeps the rows of every connection apart, also across processes: the process in the upper
-    // half (rows of a process that is gone can be purged), a random number in the lower half.
-    state->id = (qint64(::getpid()) << 32) | qint64(QRandomGenerator::system()->bounded(1u, 0x7FFFFFFFu));
+    state->id = file->key();
+    state->file = std::move(file);
     state->user = user.toUtf8();
     state->userId = userId;
 

@@ -5,11 +5,6 @@
 #include "sqlquery.h"
 #include "transacao.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-
 std::optional<QString> desfazRoteirizacao(TDatabase& database, qint64 idRetorno) {
     try {
         Transacao transacao(database);
@@ -25,29 +20,6 @@ std::optional<QString> desfazRoteirizacao(TDatabase& database, qint64 idRetorno)
     } catch (const std::exception& erro) {
         return errorText(erro);
     }
-}
-
-QString gravaArquivoRetornoParaVer(const QByteArray& conteudo, const QString& nomeGuardado) {
-    // A stored name may come from another workstation with its folders, in either separator.
-    QString nome = nomeGuardado.section(QRegularExpression(QStringLiteral(R"([/\\])")), -1).trimmed();
-    if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String(".."))
-        nome = QStringLiteral("retorno.txt");
-    if (!nome.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) &&
-        !nome.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-        nome += QStringLiteral(".txt");
-
-    // QTemporaryDir creates the folder anew with the owner's rights only; it stays for the viewer.
-    QTemporaryDir pasta(QDir(QDir::tempPath()).filePath(QStringLiteral("zorva-retorno-XXXXXX")));
-    if (!pasta.isValid())
-        throw Error(QStringLiteral("Não foi possível criar a pasta temporária: %1").arg(pasta.errorString()));
-    pasta.setAutoRemove(false);
-    const QString caminho = pasta.filePath(nome);
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        arquivo.write(conteudo) != conteudo.size() || !arquivo.flush())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(caminho, arquivo.errorString()));
-    return caminho;
 }
 
 QString sqlRomaneiosDoRetorno() {

@@ -75,7 +75,7 @@ TEST_P(HostDb, SessionRowsBelongToTheSessionThatWroteThem) {
 }
 
 // Session and scratch rows do not outlive their session for long: on PostgreSQL the rows of a session whose
-// backend is gone go when another session writes its rows; on SQLite those of a process that is gone go
+// backend is gone go when another session writes its rows; on SQLite those of a session that has ended go
 // when the folder is opened, and a session's own go when it closes.
 TEST_P(HostDb, RowsOfEndedSessionsArePurged) {
     const auto linhas = [&](QSqlDatabase& banco) {
@@ -114,7 +114,8 @@ TEST_P(HostDb, RowsOfEndedSessionsArePurged) {
             0);
         return;
     }
-    // A process that has ended: its rows are there until the folder is opened again.
+    // A session of a process that has ended, with no file held: its rows are there until the folder is
+    // opened again.
     QProcess fim;
     fim.start(QStringLiteral("true"));
     ASSERT_TRUE(fim.waitForFinished());

@@ -171,8 +171,8 @@ TEST_P(Roteirizados, UndoingARoutingTellsWhetherItWasUndone) {
 }
 
 // The stored file is written where it can only be read, under its base name, never as something the
-// desktop would run.
-TEST_P(Roteirizados, TheStoredFileIsWrittenSafelyAndOpened) {
+// desktop would run; what was written for the viewer goes when the screen closes.
+TEST_P(Roteirizados, TheStoredFileIsWrittenSafelyOpenedAndRemovedOnClose) {
     host().exec(
         QStringLiteral("INSERT INTO ZORVA_VEN.RETORNO_ROTEIRIZADOR (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, "
                        "DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO) VALUES (70, 1, %1, '../../evil.sh', 'F'), "
@@ -201,10 +201,14 @@ TEST_P(Roteirizados, TheStoredFileIsWrittenSafelyAndOpened) {
         QFile arquivo(aberto.filePath());
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
         EXPECT_EQ(arquivo.readAll(), QByteArray("linha 1\r\nlinha 2\r\n"));
-        QDir(aberto.absolutePath()).removeRecursively();
     }
+    EXPECT_NE(QFileInfo(m_abertos[0]).absolutePath(), QFileInfo(m_abertos[1]).absolutePath());
     m_tela->qryRetorno->setCurrentRow(2);
     EXPECT_FALSE(m_tela->btnVisualizarArq->isEnabled());
+
+    m_tela->B_Sair->click();
+    for (const QString& aberto : std::as_const(m_abertos))
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(aberto).absolutePath())) << aberto.toStdString();
 }
 
 TEST_P(Roteirizados, TheDetailsShowEachManifestOnceWithItsOrders) {

@@ -1,12 +1,14 @@
 #include "inconsistenciacontabil.h"
 
 #include "datamodule.h"
+#include "errors.h"
 #include "handlerguard.h"
 #include "librarysettings.h"
 #include "sessionservices.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -15,27 +17,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-void printReport(const InconsistenciaReport& report) {
-    if (!QPrinterInfo::defaultPrinter().isNull()) {
-        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        paintInconsistenciaReport(printer, report);
-        return;
-    }
-    const QString path =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("Inconsistencias_Contabilizacao.pdf"));
-    {
-        QPdfWriter pdf(path);
-        pdf.setResolution(300);
-        pdf.setTitle(QStringLiteral("Relação Inconsistências Contabilização"));
-        paintInconsistenciaReport(pdf, report);
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-} // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent) {
@@ -57,7 +38,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid->verticalHeader()->hide();
     body()->addWidget(cxGrid);
 
-    print = printReport;
+    print = [this](const InconsistenciaReport& report) {
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            imprimePdf(report);
+            return;
+        }
+        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        paintInconsistenciaReport(printer, report);
+    };
+    abreNoDesktop = [](const QString& caminho) { QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); };
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
@@ -88,4 +77,20 @@ InconsistenciaReport TF_ProcessarContabilizacaoInconsistencia::report() const {
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
     print(report());
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::imprimePdf(const InconsistenciaReport& report) {
+    // The viewer shows the file's name: the report's own, in a folder nobody else can have made.
+    const QString caminho =
+        QDir(m_pastasPdf.nova()).filePath(QStringLiteral("Inconsistencias_Contabilizacao.pdf"));
+    {
+        QPdfWriter pdf(caminho);
+        pdf.setResolution(300);
+        pdf.setTitle(QStringLiteral("Relação Inconsistências Contabilização"));
+        paintInconsistenciaReport(pdf, report);
+    }
+    // The writer says nothing of a file it could not write.
+    if (QFileInfo(caminho).size() == 0)
+        throw Error(QStringLiteral("Não foi possível gravar o relatório \"%1\".").arg(caminho));
+    abreNoDesktop(caminho);
 }

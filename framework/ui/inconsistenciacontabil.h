@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inconsistenciareport.h"
+#include "pastasprivadas.h"
 #include "singleform.h"
 
 #include <functional>
@@ -26,10 +27,15 @@ public:
 
     InconsistenciaReport report() const;
 
-    // Prints the report; by default to the default printer, or to a PDF in the temporary folder
-    // (opened afterwards) when there is no printer.
+    // Prints the report; by default to the default printer or, when there is none, as a PDF (imprimePdf).
     std::function<void(const InconsistenciaReport&)> print;
+    // Writes the report as "Inconsistencias_Contabilizacao.pdf" in a fresh folder of the screen's own
+    // under the temporary folder and opens it with the desktop; the folders go with the screen.
+    void imprimePdf(const InconsistenciaReport& report);
+    // Opens a file with the desktop's "open" action for its type; tests replace it.
+    std::function<void(const QString&)> abreNoDesktop;
 
 private:
     QList<InconsistenciaContabil> m_linhas;
+    PastasPrivadas m_pastasPdf{QStringLiteral("zorva-contabil-XXXXXX")};
 };

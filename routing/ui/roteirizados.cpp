@@ -57,7 +57,7 @@ void TF_IntegracaoPedidosRoteirizacao::btnVisualizarArqClick() {
     const QVariant arquivo = valorAtual(*qryRetorno, QStringLiteral("ARQUIVO"));
     if (arquivo.isNull())
         return;
-    const QString caminho = gravaArquivoRetornoParaVer(
+    const QString caminho = m_retornosVistos.grava(
         arquivo.toByteArray(), valorAtual(*qryRetorno, QStringLiteral("NOME_ARQUIVO")).toString());
     if (abreNoDesktop)
         abreNoDesktop(caminho);

@@ -175,6 +175,8 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget* pare
     body()->addWidget(pnlProgressBar);
 
     m_pedidosPendentes = std::make_unique<PendentesDaTela>(*Q_Pedidos, *cxGridPendentesDBTV);
+    // Left by any way (Sair, Esc, the window's button), the screen takes the files it wrote for the viewer.
+    connect(this, &QDialog::finished, this, [this] { m_retornosVistos.removeTodos(); });
 }
 
 TF_IntegracaoPedidosRoteirizacao::~TF_IntegracaoPedidosRoteirizacao() {

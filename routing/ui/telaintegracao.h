@@ -3,6 +3,7 @@
 #include "cargainicial.h"
 #include "geracaoremessa.h"
 #include "gridprint.h"
+#include "retornosparaver.h"
 #include "singleform.h"
 
 #include <QDate>
@@ -182,6 +183,8 @@ private:
     bool m_shown = false;
     bool m_emOperacao = false;
     std::unique_ptr<PedidosPendentes> m_pedidosPendentes;
+    // The stored files the routed list wrote for the viewer; they go when the screen closes.
+    RetornosParaVer m_retornosVistos;
 };
 
 // The screen the host opened last; other screens reach it through this reference.
