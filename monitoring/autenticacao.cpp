@@ -84,7 +84,7 @@ bool TrocaMonitoramento::login(const RecursoConsole& conta) {
                          .identificador = QStringLiteral("Atualização Token"),
                          .retorno = retornoGuardado,
                          .envio = corpoGuardado,
-                         .chave = QString::number(vSequencialRomaneio),
+                         .chave = chaveRomaneio(),
                          .status = resposta.status,
                          .idApi = conta.idIntegracaoApi});
     return true;

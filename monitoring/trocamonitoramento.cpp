@@ -56,7 +56,7 @@ bool TrocaMonitoramento::executaOperacao(const QString& acao, const std::functio
                              .identificador = vIdentificador,
                              .retorno = vJsonRetorno,
                              .envio = vJsonEnvio,
-                             .chave = QString::number(vSequencialRomaneio),
+                             .chave = chaveRomaneio(),
                              .status = status});
     }
     return true;

@@ -59,6 +59,8 @@ public:
     int vCodigoEmpresa = 0;
     qint64 vIdApi = 0;
     double vSequencialRomaneio = 0;
+    // The manifest as the exchange log's key: a whole number, written whole at any size.
+    QString chaveRomaneio() const { return QString::number(qint64(vSequencialRomaneio)); }
     double vSequencialPedido = 0;
     double vCodigoCliente = 0;
     double vSequencialTipoCliente = 0;

@@ -86,6 +86,14 @@ TEST_P(Autenticacao, TheRavexLoginIsAPasswordGrantThatLeavesNoSecretBehind) {
     EXPECT_TRUE(guardado.contains(QStringLiteral("grant_type=password&username=&password=")));
 }
 
+// The log's key is the manifest's number as a whole number, also from a million up.
+TEST_P(Autenticacao, TheLogKeyOfALargeManifestIsItsWholeNumber) {
+    troca().vSequencialRomaneio = 12345678;
+    ASSERT_TRUE(autentica());
+    EXPECT_EQ(logIntegracao(), QStringList{QStringLiteral(
+                                   "Authenticate|Atualização Token INCLUSÃO|Integração Concluida|0|12345678")});
+}
+
 // A login that brings no token fails with the reply shown, its token fields blanked.
 TEST_P(Autenticacao, AFailedLoginShowsTheReplyWithoutSecrets) {
     const struct {
