@@ -29,7 +29,7 @@ QSet<QString> nomesReservados(TDatabase& database) {
     return nomes;
 }
 
-void registra(TDatabase& database, int codigoEmpresa, const QList<ArquivoDoLote>& arquivos) {
+void anota(TDatabase& database, int codigoEmpresa, const QList<ArquivoDoLote>& arquivos) {
     SqlQuery insere(database);
     insere.prepare(QStringLiteral(
         "INSERT INTO ZORVA_VEN.LOTE_ARQUIVO_ROTEIRIZADOR (ID_LOTE, ORDEM, CODIGO_EMPRESA, ARQUIVO_TEMPORARIO, "

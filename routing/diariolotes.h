@@ -25,7 +25,7 @@ namespace diariolotes {
 void travaPasta(TDatabase& database, const QString& pasta);
 // The final names every batch not yet placed holds, of every company and workstation.
 QSet<QString> nomesReservados(TDatabase& database);
-void registra(TDatabase& database, int codigoEmpresa, const QList<ArquivoDoLote>& arquivos);
+void anota(TDatabase& database, int codigoEmpresa, const QList<ArquivoDoLote>& arquivos);
 
 } // namespace diariolotes
 

@@ -103,14 +103,14 @@ void LoteArquivos::registra(TDatabase& database, int codigoEmpresa) {
     sincronizaPasta(limpo(m_diretorio));
     diariolotes::travaPasta(database, limpo(m_diretorio));
     fixaNomes(diariolotes::nomesReservados(database));
-    QList<ArquivoDoLote> linhas;
+    m_linhas.clear();
     for (std::size_t i = 0; i < m_arquivos.size(); ++i) {
         const Arquivo& arquivo = *m_arquivos[i];
-        linhas.append({m_idLote, int(i), arquivo.temporario->caminho(), arquivo.final,
-                       arquivo.substitui && arquivo.final == arquivo.reservado ? arquivo.identidadeConcordada
-                                                                             : QString()});
+        m_linhas.append({m_idLote, int(i), arquivo.temporario->caminho(), arquivo.final,
+                         arquivo.substitui && arquivo.final == arquivo.reservado ? arquivo.identidadeConcordada
+                                                                               : QString()});
     }
-    diariolotes::registra(database, codigoEmpresa, linhas);
+    diariolotes::anota(database, codigoEmpresa, m_linhas);
 }
 
 void LoteArquivos::confirma(TDatabase& database, Transacao& transacao) {
@@ -118,19 +118,16 @@ void LoteArquivos::confirma(TDatabase& database, Transacao& transacao) {
     transacao.commit();
     m_comprometido = true;
     pontoDeFalha("remessa.apos_commit");
-    QList<ArquivoDoLote> linhas;
-    for (std::size_t i = 0; i < m_arquivos.size(); ++i)
-        linhas.append({m_idLote, int(i), m_arquivos[i]->temporario->caminho(), m_arquivos[i]->final,
-                       m_arquivos[i]->substitui ? m_arquivos[i]->identidadeConcordada : QString()});
     try {
-        colocaLote(database, linhas);
+        colocaLote(database, m_linhas);
     } catch (const Error& erro) {
         throw Error(erro.message() +
                     QStringLiteral("\nA remessa foi registrada; seus arquivos serão colocados na pasta de "
                                    "exportação quando a tela for aberta novamente para a empresa."));
     }
+    // A name found taken at the placing moved the file on.
     for (std::size_t i = 0; i < m_arquivos.size(); ++i)
-        m_arquivos[i]->final = linhas[qsizetype(i)].final;
+        m_arquivos[i]->final = m_linhas[qsizetype(i)].final;
 }
 
 void LoteArquivos::confirmaSemRegistro() {

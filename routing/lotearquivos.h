@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diariolotes.h"
 #include "transacao.h"
 
 #include <QFile>
@@ -69,6 +70,8 @@ private:
     QString m_diretorio;
     QString m_idLote;
     std::vector<std::unique_ptr<Arquivo>> m_arquivos;
+    // The batch as the journal holds it, from registra() on.
+    QList<ArquivoDoLote> m_linhas;
     QStringList m_mensagens;
     // Committed: its temporary files belong to the journal from then on.
     bool m_comprometido = false;

@@ -50,7 +50,7 @@ protected:
     QString loteMorto(const QString& id, int empresa, const QString& nomeFinal, const QByteArray& bytes) {
         const QString temporario = caminho(u'.' + nomeFinal + QStringLiteral(".abc123.parcial"));
         grava(temporario, bytes);
-        diariolotes::registra(database(), empresa, {{id, 0, temporario, caminho(nomeFinal), QString()}});
+        diariolotes::anota(database(), empresa, {{id, 0, temporario, caminho(nomeFinal), QString()}});
         return temporario;
     }
 
@@ -148,7 +148,7 @@ TEST_P(Lote, AFileThatTookTheNameIsKeptAndTheRecordsFollowTheNextFreeName) {
 }
 
 TEST_P(Lote, ANameAnotherWorkstationCommittedIsNotGivenTwice) {
-    diariolotes::registra(database(), 3,
+    diariolotes::anota(database(), 3,
                           {{QStringLiteral("outra"), 0, caminho(QStringLiteral(".PED.txt.zzz999.parcial")),
                             caminho(QStringLiteral("PED.txt")), QString()}});
     LoteArquivos lote(m_pasta.path());
