@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <stdexcept>
 
 namespace {
@@ -168,11 +167,15 @@ protected:
                                        .progresso = progresso,
                                        .codigoEmpresa = empresa,
                                        .layout = empresa,
-                                       .diretorio = pasta(empresa)};
+                                       .diretorio = pasta(empresa),
+                                       .dataHoraServidor = [this] { return m_relogio; }};
         ASSERT_TRUE(geraRemessa(ambiente, PaginaRemessa::Pendentes, {lista, todas}));
+        // Sheets are named by the second: the next remittance comes a second later.
+        m_relogio = m_relogio.addSecs(1);
     }
 
     QTemporaryDir m_pasta;
+    QDateTime m_relogio = QDateTime(QDate::currentDate(), QTime(10, 0));
     ScriptedDialogs m_dialogs;
 };
 INSTANTIATE_FOR_BOTH_BACKENDS(LeituraRemessa);
@@ -229,7 +232,6 @@ TEST_P(LeituraRemessa, EachLayoutGivesBackTheOrdersAndCustomersSent) {
 // waiting, and only its own row's address once that sheet was read.
 TEST_P(LeituraRemessa, ACustomerComesFromAnEarlierCustomerFileStillWaiting) {
     envia(2, {21});
-    QThread::msleep(1100); // the sheets are named by the second
     envia(2, {23});
     ASSERT_EQ(QDir(pasta(2)).entryList({QStringLiteral("CLI*.xls")}, QDir::Files).size(), 1);
     const RemessaLida ambas = leRemessa(2, pasta(2));
