@@ -45,9 +45,11 @@ protected:
 
     // Imports a route of orders 101 and 102 while another session sets 102's manifest column to the value
     // given in a transaction it keeps open as this import reads its checks. That session commits once this
-    // import waits for the order's row (PostgreSQL), or after a moment (SQLite, whose writers wait for one
-    // another before they read).
+    // import waits for the order's row (PostgreSQL), or at once (SQLite, whose writers take turns from the
+    // start of their transactions, so the import's checks read after that commit either way).
     qint64 importaEnquantoOutraSessaoAltera102(const QString& romaneio) {
+        const bool postgres = GetParam() == TestBackend::PostgreSQL;
+        const qint64 importacao = postgres ? host().exec(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
         std::promise<void> alterou;
         std::future<void> alterado = alterou.get_future();
         std::thread outraSessao([&] {
@@ -60,15 +62,15 @@ protected:
                                        .arg(romaneio));
                 alterou.set_value();
                 QDeadlineTimer prazo(10000);
-                if (GetParam() == TestBackend::PostgreSQL) {
-                    while (
-                        !prazo.hasExpired() &&
-                        host().exec(outra, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"))
-                                .toInt() == 0)
+                if (postgres) {
+                    // This import's own backend waiting on this session, not any wait in the shared cluster.
+                    while (!prazo.hasExpired() &&
+                           !host()
+                                .exec(outra, QStringLiteral("SELECT pg_backend_pid() = ANY(pg_blocking_pids(%1))")
+                                                 .arg(importacao))
+                                .toBool())
                         QThread::msleep(20);
                     EXPECT_FALSE(prazo.hasExpired()) << "a importação não esperou pelo pedido";
-                } else {
-                    QThread::msleep(300);
                 }
                 EXPECT_TRUE(outra.commit());
             }
