@@ -164,6 +164,14 @@ HttpResponse HttpClient::send(const QByteArray& method, const QUrl& url, const Q
             currentBody.clear();
             currentContentType.clear();
         }
+        // A body may carry a password (a login form, a SOAP envelope): it goes to no other server.
+        if (!currentBody.isEmpty() && !sameServer(current, target)) {
+            refused.error =
+                QStringLiteral("Redirecionamento de %1 para %2 recusado: o corpo da requisição não "
+                               "é reenviado a outro servidor.")
+                    .arg(serverOf(current), serverOf(target));
+            return refused;
+        }
         current = target;
     }
 }

@@ -35,8 +35,10 @@ using FormField = std::pair<QString, QString>;
 
 // The library's HTTP client. Requests are synchronous: a local event loop waits for the answer, so the
 // screens keep repainting, while the operator's input is held back until it arrives (no handler of the
-// plug-in may run again in the middle of a request). Redirects are followed, never from https to http, and
-// the Authorization header goes only to the server it was set for; https works as http.
+// plug-in may run again in the middle of a request). Redirects are followed, never from https to http;
+// the Authorization header goes only to the server it was set for, and a request body (which may carry a
+// password) never goes to another server: a redirect that would send it there fails the request. https
+// works as http.
 class HttpClient final {
 public:
     HttpClient();
