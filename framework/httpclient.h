@@ -37,7 +37,8 @@ using FormField = std::pair<QString, QString>;
 // screens keep repainting, while the operator's input is held back until it arrives (no handler of the
 // plug-in may run again in the middle of a request). Redirects are followed, never from https to http;
 // the Authorization header goes only to the server it was set for, and a request body (which may carry a
-// password) never goes to another server: a redirect that would send it there fails the request. https
+// password) never goes to another server: a redirect that would send it there fails the request. A header
+// value with a line break or another control character fails the request before anything is sent. https
 // works as http.
 class HttpClient final {
 public:

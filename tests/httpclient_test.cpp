@@ -4,6 +4,7 @@
 #include "testhelpers.h"
 
 #include <QElapsedTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <tuple>
@@ -21,6 +22,8 @@ struct Received {
     std::string encode;
     std::string body;
     std::map<std::string, std::string> params;
+    // Whether an X-Injected header came: no caller sets one, only a value broken across lines could.
+    bool injected = false;
 };
 
 // A server that records every request to /eco, redirects /velho to /novo and /para?destino=URL to any URL
@@ -39,6 +42,7 @@ protected:
             m_received.contentType = request.get_header_value("Content-Type");
             m_received.encode = request.get_header_value("encode");
             m_received.body = request.body;
+            m_received.injected = request.has_header("X-Injected");
             m_received.params.clear();
             for (const auto& [name, value] : request.params)
                 m_received.params[name] = value;
@@ -299,6 +303,46 @@ TEST_F(HttpClientTest, ABodyNeverFollowsARedirectToAnotherServer) {
         m_client.send("POST", via(307, aqui), corpo, "application/x-www-form-urlencoded").succeeded());
     const std::lock_guard lock(m_received.mutex);
     EXPECT_EQ(m_received.body, corpo.toStdString());
+}
+
+// A header value is one line: a line break (or any other control character) would let a value from the
+// outside (a token, a parameter) add headers of its own. The request fails before anything is sent, and
+// the message names the header, never its value.
+TEST_F(HttpClientTest, AHeaderValueWithAControlCharacterIsRefusedBeforeAnythingIsSent) {
+    const QString servidor = QString::fromStdString(m_server.baseUrl());
+    const struct {
+        const char* nome;
+        std::function<void(HttpClient&)> prepara;
+        QString erro;
+    } cases[] = {
+        {"token with CR LF", [](HttpClient& c) { c.setBearerToken(QStringLiteral("abc\r\nX-Injected: 1")); },
+         QStringLiteral("Authorization")},
+        {"token with LF", [](HttpClient& c) { c.setBearerToken(QStringLiteral("abc\nX-Injected: 1")); },
+         QStringLiteral("Authorization")},
+        {"parameter with CR", [](HttpClient& c) { c.setHeader("grupo", "7\rX-Injected: 1"); },
+         QStringLiteral("grupo")},
+        {"parameter with NUL", [](HttpClient& c) { c.setHeader("cnpj", QByteArray("1\0X", 3)); },
+         QStringLiteral("cnpj")},
+        {"parameter with DEL", [](HttpClient& c) { c.setHeader("cnpj", "1\x7f"); }, QStringLiteral("cnpj")},
+    };
+    for (const auto& c : cases) {
+        HttpClient client;
+        c.prepara(client);
+        const HttpResponse response = client.get(url("/eco"));
+        EXPECT_EQ(response.error,
+                  QStringLiteral("O valor do cabeçalho %1 tem quebra de linha ou outro caractere "
+                                 "de controle; nada foi enviado a %2.")
+                      .arg(c.erro, servidor))
+            << c.nome;
+        const std::lock_guard lock(m_received.mutex);
+        EXPECT_EQ(m_received.count, 0) << c.nome;
+        EXPECT_FALSE(m_received.injected) << c.nome;
+    }
+    // A tab is a blank like any other.
+    m_client.setHeader("encode", "a\tb");
+    ASSERT_TRUE(m_client.get(url("/eco")).succeeded());
+    const std::lock_guard lock(m_received.mutex);
+    EXPECT_EQ(m_received.encode, "a\tb");
 }
 
 TEST_F(HttpClientTest, ARedirectLoopEndsWithAnError) {
