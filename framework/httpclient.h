@@ -52,6 +52,11 @@ public:
     // Milliseconds a whole request may take, redirects and body included: a server that trickles its
     // answer is never silent, yet must not hold the caller.
     void setDeadline(int milliseconds) { m_deadline = milliseconds; }
+    // One bound for both: the time-out settings of the outside services mean the whole request.
+    void setTimeLimit(int milliseconds) {
+        setTimeout(milliseconds);
+        setDeadline(milliseconds);
+    }
     // The largest body accepted; a larger one ends the request with an error.
     void setMaxBodySize(qint64 bytes) { m_maxBodySize = bytes; }
     // A header sent with every request; a second value for the same name replaces the first.
