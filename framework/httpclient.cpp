@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int maxRedirects = 10;
@@ -68,6 +70,15 @@ QString charsetOf(const QByteArray& contentType) {
         return QString::fromLatin1(value.trimmed());
     }
     return {};
+}
+
+// A line break would end the header and start another one on the wire; no other control character
+// belongs in a value either.
+bool hasControlCharacter(const QByteArray& value) {
+    return std::any_of(value.begin(), value.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+    });
 }
 
 bool isRedirect(int status) {
@@ -130,6 +141,16 @@ HttpResponse HttpClient::postForm(const QUrl& url, const QList<FormField>& field
 
 HttpResponse HttpClient::send(const QByteArray& method, const QUrl& url, const QByteArray& body,
                               const QByteArray& contentType) {
+    for (const auto& [name, value] : m_headers) {
+        if (hasControlCharacter(value)) {
+            HttpResponse refused;
+            refused.error =
+                QStringLiteral("O valor do cabeçalho %1 tem quebra de linha ou outro caractere de "
+                               "controle; nada foi enviado a %2.")
+                    .arg(QString::fromLatin1(name), serverOf(url));
+            return refused;
+        }
+    }
     const QDeadlineTimer deadline(m_deadline);
     QByteArray currentMethod = method;
     QByteArray currentBody = body;
@@ -163,6 +184,14 @@ HttpResponse HttpClient::send(const QByteArray& method, const QUrl& url, const Q
             currentMethod = currentMethod == "HEAD" ? currentMethod : QByteArrayLiteral("GET");
             currentBody.clear();
             currentContentType.clear();
+        }
+        // A body may carry a password (a login form, a SOAP envelope): it goes to no other server.
+        if (!currentBody.isEmpty() && !sameServer(current, target)) {
+            refused.error =
+                QStringLiteral("Redirecionamento de %1 para %2 recusado: o corpo da requisição não "
+                               "é reenviado a outro servidor.")
+                    .arg(serverOf(current), serverOf(target));
+            return refused;
         }
         current = target;
     }

@@ -35,8 +35,11 @@ using FormField = std::pair<QString, QString>;
 
 // The library's HTTP client. Requests are synchronous: a local event loop waits for the answer, so the
 // screens keep repainting, while the operator's input is held back until it arrives (no handler of the
-// plug-in may run again in the middle of a request). Redirects are followed, never from https to http, and
-// the Authorization header goes only to the server it was set for; https works as http.
+// plug-in may run again in the middle of a request). Redirects are followed, never from https to http;
+// the Authorization header goes only to the server it was set for, and a request body (which may carry a
+// password) never goes to another server: a redirect that would send it there fails the request. A header
+// value with a line break or another control character fails the request before anything is sent. https
+// works as http.
 class HttpClient final {
 public:
     HttpClient();
@@ -49,6 +52,11 @@ public:
     // Milliseconds a whole request may take, redirects and body included: a server that trickles its
     // answer is never silent, yet must not hold the caller.
     void setDeadline(int milliseconds) { m_deadline = milliseconds; }
+    // One bound for both: the time-out settings of the outside services mean the whole request.
+    void setTimeLimit(int milliseconds) {
+        setTimeout(milliseconds);
+        setDeadline(milliseconds);
+    }
     // The largest body accepted; a larger one ends the request with an error.
     void setMaxBodySize(qint64 bytes) { m_maxBodySize = bytes; }
     // A header sent with every request; a second value for the same name replaces the first.

@@ -18,6 +18,11 @@ LibrarySettings& librarySettings();
 // A deployment setting: the environment variable ZORVA_<name>, or the default when it is unset.
 QString deploymentSetting(const QString& name, const QString& defaultValue = {});
 
+// A deployment setting of milliseconds that bound a whole request to an outside service: a positive whole
+// number. Unset, it is the default; any other value is the default too, with a warning naming the setting,
+// so that a mistyped value neither waits forever nor stops the operator's work.
+int deploymentTimeout(const QString& name, int defaultMilliseconds);
+
 // Switches the decimal separator for a stretch of work and puts the one it found back when the stretch
 // ends, however it ends.
 class SeparadorDecimal final {

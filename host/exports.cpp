@@ -2,6 +2,7 @@
 #include "library.h"
 
 #include "errors.h"
+#include "modulorede.h"
 
 #include <QApplication>
 
@@ -23,9 +24,13 @@ template <typename F> void boundary(const char* entry, Aviso aviso, F&& work) {
     }
 }
 
-// Runs the start block when the library is loaded into a process that already has its application.
+// Runs the start block when the library is loaded into a process that already has its application; Qt's
+// network module, loaded with the library, stays when the library goes.
 struct LoadTime {
-    LoadTime() { library::load(); }
+    LoadTime() {
+        mantemModuloDeRede();
+        library::load();
+    }
 } loadTime;
 
 } // namespace

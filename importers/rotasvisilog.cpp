@@ -1,28 +1,36 @@
 #include "rotasvisilog.h"
 
 #include "errors.h"
-
-#include <nlohmann/json.hpp>
+#include "jsonexterno.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-using Json = nlohmann::ordered_json;
-
 namespace {
 
-QString textoDe(const Json& valor) {
-    if (valor.is_null())
-        return {};
+// A value as a message shows it: a scalar as JSON writes it, a structure by its kind only (printing one
+// would walk all of its depth).
+QString mostra(const JsonOrdenado& valor) {
+    if (valor.is_object())
+        return QStringLiteral("um objeto");
+    if (valor.is_array())
+        return QStringLiteral("uma lista");
     if (valor.is_string())
         return QString::fromStdString(valor.get<std::string>());
     return QString::fromStdString(valor.dump());
 }
 
+// A member read as text: a string, a number or a boolean as JSON writes it, null as empty.
+QString textoDe(const JsonOrdenado& valor, const QString& onde) {
+    if (valor.is_structured())
+        throw Error(QStringLiteral("%1 não é um texto nem um número (%2).").arg(onde, mostra(valor)));
+    return valor.is_null() ? QString() : mostra(valor);
+}
+
 // A whole number given as a number or as numeric text; anything else fails, never truncated into another
 // order.
-qint64 inteiroDe(const Json& valor, const QString& onde) {
+qint64 inteiroDe(const JsonOrdenado& valor, const QString& onde) {
     if (valor.is_number_integer())
         return valor.get<qint64>();
     if (valor.is_number_float()) {
@@ -35,57 +43,69 @@ qint64 inteiroDe(const Json& valor, const QString& onde) {
         if (ok)
             return numero;
     }
-    throw Error(QStringLiteral("%1 não é um número inteiro (%2).").arg(onde, textoDe(valor)));
+    throw Error(QStringLiteral("%1 não é um número inteiro (%2).").arg(onde, mostra(valor)));
 }
 
-const Json* membro(const Json& objeto, const char* nome) {
+const JsonOrdenado* membro(const JsonOrdenado& objeto, const char* nome) {
     const auto encontrado = objeto.find(nome);
     return encontrado == objeto.end() ? nullptr : &*encontrado;
+}
+
+// The list as JSON: text that is not JSON is shown by its start, a list nested too deep is refused whole.
+JsonOrdenado listaDe(const QString& texto) {
+    try {
+        return leJson(texto);
+    } catch (const JsonInvalido&) {
+        throw Error(
+            QStringLiteral("O serviço de rotas não devolveu uma lista de rotas: %1").arg(texto.left(200)));
+    } catch (const JsonProfundoDemais&) {
+        throw Error(
+            QStringLiteral("A lista de rotas do serviço de rotas tem mais de %1 níveis de aninhamento.")
+                .arg(profundidadeMaximaJson));
+    }
 }
 
 } // namespace
 
 QList<RotaVisilog> leRotasVisilog(const QString& texto) {
-    const Json lista = Json::parse(texto.toStdString(), nullptr, false);
-    if (lista.is_discarded())
-        throw Error(
-            QStringLiteral("O serviço de rotas não devolveu uma lista de rotas: %1").arg(texto.left(200)));
+    const JsonOrdenado lista = listaDe(texto);
     if (!lista.is_array())
         throw Error(QStringLiteral("A lista de rotas do serviço de rotas não é uma lista."));
 
+    const JsonOrdenado nenhumPedido = JsonOrdenado::array();
     QList<RotaVisilog> rotas;
     int numeroRota = 0;
-    for (const Json& objeto : lista) {
+    for (const JsonOrdenado& objeto : lista) {
         ++numeroRota;
         const QString rotaN = QStringLiteral("Rota %1").arg(numeroRota);
         if (!objeto.is_object())
             throw Error(rotaN + QStringLiteral(": não é um objeto."));
-        const Json* placa = membro(objeto, "ROT_PLACA");
+        const JsonOrdenado* placa = membro(objeto, "ROT_PLACA");
         if (!placa)
             throw Error(rotaN + QStringLiteral(": falta ROT_PLACA."));
         RotaVisilog rota;
-        rota.placa = textoDe(*placa);
-        if (const Json* codigo = membro(objeto, "ROT_CODROTA")) {
-            rota.codigoRota = textoDe(*codigo);
+        rota.placa = textoDe(*placa, rotaN + QStringLiteral(": ROT_PLACA"));
+        if (const JsonOrdenado* codigo = membro(objeto, "ROT_CODROTA")) {
+            rota.codigoRota = textoDe(*codigo, rotaN + QStringLiteral(": ROT_CODROTA"));
         }
-        const Json* pedidos = membro(objeto, "ROT_LISTPED");
+        const JsonOrdenado* pedidos = membro(objeto, "ROT_LISTPED");
         if (pedidos && !pedidos->is_array() && !pedidos->is_null())
             throw Error(rotaN + QStringLiteral(": ROT_LISTPED não é uma lista."));
         int numeroPedido = 0;
-        for (const Json& pedido : pedidos && pedidos->is_array() ? *pedidos : Json::array()) {
+        for (const JsonOrdenado& pedido : pedidos && pedidos->is_array() ? *pedidos : nenhumPedido) {
             ++numeroPedido;
             const QString onde = QStringLiteral("%1, pedido %2").arg(rotaN).arg(numeroPedido);
             if (!pedido.is_object())
                 throw Error(onde + QStringLiteral(": não é um objeto."));
-            const Json* documento = membro(pedido, "PED_DOC");
-            const Json* sequencia = membro(pedido, "PED_ROTA_SEQ");
+            const JsonOrdenado* documento = membro(pedido, "PED_DOC");
+            const JsonOrdenado* sequencia = membro(pedido, "PED_ROTA_SEQ");
             if (!documento || !sequencia)
                 throw Error(onde + QStringLiteral(": falta PED_DOC ou PED_ROTA_SEQ."));
             PedidoRotaVisilog lido;
             lido.pedido = inteiroDe(*documento, onde + QStringLiteral(": PED_DOC"));
             lido.sequencia = inteiroDe(*sequencia, onde + QStringLiteral(": PED_ROTA_SEQ"));
-            if (const Json* codigo = membro(pedido, "PED_ROTA")) {
-                lido.codigoRota = textoDe(*codigo);
+            if (const JsonOrdenado* codigo = membro(pedido, "PED_ROTA")) {
+                lido.codigoRota = textoDe(*codigo, onde + QStringLiteral(": PED_ROTA"));
             }
             rota.pedidos.append(lido);
         }

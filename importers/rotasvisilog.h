@@ -24,8 +24,9 @@ struct RotaVisilog {
 
 // Reads the route list the route service returned: a JSON array of routes with their orders. Raises Error
 // naming the route and the order for anything it cannot read: text that is not JSON (with its first 200
-// characters), a list that is not an array, a route that is not an object or has no ROT_PLACA, an order
-// list that is not an array, an order without PED_DOC or PED_ROTA_SEQ or whose number is not a whole
-// number. The loading order of an order is the number of orders of its route minus the rank of its
-// PED_ROTA_SEQ plus 1: the last stop loads first, also when the sequence has gaps.
+// characters), a list nested deeper than profundidadeMaximaJson, a list that is not an array, a route that
+// is not an object or has no ROT_PLACA, a plate or route code that is an object or a list, an order list
+// that is not an array, an order without PED_DOC or PED_ROTA_SEQ or whose number is not a whole number. The
+// loading order of an order is the number of orders of its route minus the rank of its PED_ROTA_SEQ plus 1:
+// the last stop loads first, also when the sequence has gaps.
 QList<RotaVisilog> leRotasVisilog(const QString& texto);

@@ -80,8 +80,7 @@ QString buscaRotasVisilog(const AcessoVisilog& acesso, const QString& dataInicia
     const QUrl url(endereco + caminhoServicoVisilog);
 
     HttpClient cliente;
-    cliente.setTimeout(
-        deploymentSetting(QStringLiteral("VISILOG_TIMEOUT_MS"), QStringLiteral("30000")).toInt());
+    cliente.setTimeLimit(deploymentTimeout(QStringLiteral("VISILOG_TIMEOUT_MS"), 30000));
     cliente.setHeader("SOAPAction", ('"' + servico + QStringLiteral("getRotasPer") + '"').toUtf8());
     const HttpResponse resposta =
         cliente.send("POST", url, envelope(servico, autenticacao(acesso), dataInicial, dataFinal),

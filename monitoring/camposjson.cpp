@@ -1,7 +1,5 @@
 #include "camposjson.h"
 
-#include "errors.h"
-
 namespace {
 
 // The outcome of a walk: a match, or the end of the whole walk without one.
@@ -38,20 +36,6 @@ QString emAscii(const QString& texto) {
 }
 
 } // namespace
-
-JsonOrdenado leJson(const QString& texto) {
-    const auto limite = [](int profundidade, JsonOrdenado::parse_event_t, JsonOrdenado&) {
-        if (profundidade > profundidadeMaximaJson)
-            throw Error(QStringLiteral("A resposta tem mais de %1 níveis de aninhamento.")
-                            .arg(profundidadeMaximaJson));
-        return true;
-    };
-    try {
-        return JsonOrdenado::parse(texto.toStdString(), limite);
-    } catch (const JsonOrdenado::exception&) {
-        throw Error(QStringLiteral("A resposta não é um JSON válido."));
-    }
-}
 
 std::optional<JsonOrdenado> campoJson(const QString& texto, const QString& nome) {
     try {

@@ -1,19 +1,11 @@
 #pragma once
 
+#include "jsonexterno.h"
+
 #include <QString>
-#include <nlohmann/json.hpp>
 #include <optional>
 
-// Reading the monitoring platforms' replies. Replies are read with their members in the order they came,
-// since the first match of a walk depends on it.
-using JsonOrdenado = nlohmann::ordered_json;
-
-// The deepest nesting a reply may have; a deeper one is refused rather than walked.
-constexpr int profundidadeMaximaJson = 64;
-
-// The reply text as a JSON value; raises Error, in Portuguese, for text that is not JSON or nests deeper
-// than profundidadeMaximaJson.
-JsonOrdenado leJson(const QString& texto);
+// Reading the monitoring platforms' replies, which leJson reads within its depth bound.
 
 // The first member called `nome` (trimmed, ignoring case) of a walk over the reply: the members of an
 // object in order, descending into object values and into the first element of array values (an empty

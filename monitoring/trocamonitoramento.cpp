@@ -7,19 +7,9 @@
 #include <QScopedValueRollback>
 #include <QUrl>
 
-namespace {
-
-constexpr int timeoutPadrao = 30000;
-
-int timeoutConfigurado() {
-    const int milissegundos = deploymentSetting(QStringLiteral("MONITORAMENTO_TIMEOUT_MS")).toInt();
-    return milissegundos > 0 ? milissegundos : timeoutPadrao;
-}
-
-} // namespace
-
 TrocaMonitoramento::TrocaMonitoramento(TDatabase& database, SaidaLog& saida)
-    : relogio([] { return QDateTime::currentDateTime(); }), timeout(timeoutConfigurado()), m_database(database),
+    : relogio([] { return QDateTime::currentDateTime(); }),
+      timeout(deploymentTimeout(QStringLiteral("MONITORAMENTO_TIMEOUT_MS"), 30000)), m_database(database),
       m_saida(saida) {}
 
 QDateTime TrocaMonitoramento::agora() const {
@@ -125,8 +115,7 @@ void TrocaMonitoramento::registraFalha(const Requisicao& requisicao, const Respo
 Resposta TrocaMonitoramento::envia(const QByteArray& metodo, const QString& endereco, const QByteArray& corpo,
                                    const QByteArray& tipoConteudo) {
     HttpClient cliente;
-    cliente.setTimeout(timeout);
-    cliente.setDeadline(timeout);
+    cliente.setTimeLimit(timeout);
     if (!m_autorizacao.isEmpty())
         cliente.setHeader(QByteArrayLiteral("Authorization"), m_autorizacao);
     const HttpResponse http = cliente.send(metodo, QUrl(endereco), corpo, tipoConteudo);

@@ -80,8 +80,8 @@ public:
 
     // The clock of the token validity, the log's time stamps and the route window; the workstation's.
     std::function<QDateTime()> relogio;
-    // Milliseconds a request may take (ZORVA_MONITORAMENTO_TIMEOUT_MS; 30000 when unset or not a positive
-    // number).
+    // Milliseconds a whole request may take (ZORVA_MONITORAMENTO_TIMEOUT_MS, 30000 by default; see
+    // deploymentTimeout).
     int timeout;
 
     TDatabase& database() const { return m_database; }

@@ -107,5 +107,9 @@ void ServicoRotasVisilog::atende(const httplib::Request& request, httplib::Respo
         resposta.falha = QStringLiteral("Usuário ou senha inválidos.");
     }
     response.status = resposta.falha.isEmpty() ? resposta.status : 500;
-    response.set_content(envelope(m_servico, resposta), "text/xml; charset=utf-8");
+    if (resposta.gotejamento.count() > 0)
+        m_server.trickle(response, envelope(m_servico, resposta), "text/xml; charset=utf-8",
+                         resposta.gotejamento);
+    else
+        response.set_content(envelope(m_servico, resposta), "text/xml; charset=utf-8");
 }

@@ -9,7 +9,7 @@
 #include <mutex>
 
 // What the fake route service answers: the route list text as its result, or a SOAP fault, or a raw
-// body; and how long it takes.
+// body; and how long it takes to start and to end.
 struct RespostaRotas {
     QString resultado = QStringLiteral("[]");
     QString falha = {};
@@ -17,6 +17,8 @@ struct RespostaRotas {
     QString corpoBruto = {};
     int status = 200;
     std::chrono::milliseconds demora{0};
+    // When set, the reply goes out one byte at a time, each after this pause.
+    std::chrono::milliseconds gotejamento{0};
 };
 
 // What a call carried, as the service received it.

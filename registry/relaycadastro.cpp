@@ -32,8 +32,7 @@ QUrl urlConsultaCadastro(const ParametrosEdoc& parametros, const QString& docume
 QString consultaRelay(const ParametrosEdoc& parametros, const QString& documento, const QString& uf,
                       int tempoLimite) {
     HttpClient client;
-    client.setTimeout(tempoLimite);
-    client.setDeadline(tempoLimite);
+    client.setTimeLimit(tempoLimite);
     client.setMaxBodySize(tamanhoMaximoResposta);
     client.setHeader(QByteArrayLiteral("encode"), QByteArrayLiteral("true"));
     client.setHeader(QByteArrayLiteral("cnpj"), parametros.cnpjEmpresa.toUtf8());

@@ -1,4 +1,6 @@
+#include "messagecapture.h"
 #include "monitoramentotest.h"
+#include "testhelpers.h"
 #include "trocamonitoramento.h"
 
 #include <QSet>
@@ -103,6 +105,17 @@ TEST_P(FalhasPlataforma, RequestsCarryNothingButWhatTheyNeed) {
         EXPECT_EQ(nomes - transporte, proprios);
         EXPECT_EQ(requisicao.corpo.contains("Senha"), login);
     }
+}
+
+// A time-out setting that is not a positive number is the default, and the log names the setting.
+TEST_P(FalhasPlataforma, ATimeOutThatIsNotAPositiveNumberIsTheDefaultAndIsLogged) {
+    const EnvironmentValue valor("ZORVA_MONITORAMENTO_TIMEOUT_MS", "trinta");
+    MessageCapture capture;
+    const TrocaMonitoramento outra(module().Database1, saida());
+    EXPECT_EQ(outra.timeout, 30000);
+    EXPECT_TRUE(capture.contains(QStringLiteral("ZORVA_MONITORAMENTO_TIMEOUT_MS não é um número positivo de "
+                                                "milissegundos; vale o padrão de 30000 ms.")))
+        << capture.messages().join(u'\n').toStdString();
 }
 
 INSTANTIATE_FOR_BOTH_BACKENDS(FalhasPlataforma);

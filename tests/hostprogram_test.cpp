@@ -1,5 +1,8 @@
 // The host program end to end: it loads the real plug-in with dlopen and opens the screen.
+#include "demodata.h"
+#include "demopeers.h"
 #include "hostdatabase.h"
+#include "registryrelay.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -59,6 +62,30 @@ TEST_P(HostProgram, OpensTheScreenSearchesAndLeavesAPicture) {
     EXPECT_FALSE(image.isNull()) << run.output.toStdString();
     EXPECT_GT(image.width(), 400);
     EXPECT_FALSE(run.output.contains(QStringLiteral("still in use"))) << run.output.toStdString();
+}
+
+// The ERP goes on after the library: a registry consult during "Gerar" (the first request of the library
+// through Qt's network module, which the host itself does not use), LibExit, the unload, the host's events
+// and the end of its application object, and the host ends normally.
+TEST_P(HostProgram, EndsNormallyAfterARegistryConsultDuringGerar) {
+    RegistryRelay relay(QStringLiteral("edoc.demo"), QStringLiteral("senha-demo"));
+    relay.start();
+    QTemporaryDir dir;
+    hostdb::generateDemoData(db(), {.orders = 200});
+    hostdb::pointDemoAtPeers(db(), {.relayPort = relay.port(),
+                                    .platformUrl = {},
+                                    .exportRoot = dir.filePath(QStringLiteral("remessa"))});
+    QStringList arguments = host().processArguments();
+    arguments << QStringLiteral("--company") << QStringLiteral("1") << QStringLiteral("--modeless")
+              << QStringLiteral("--close-dialogs") << QStringLiteral("--screenshot")
+              << dir.filePath(QStringLiteral("tela.png"));
+    for (const char* botao : {"B_Localizar", "b_SelecionarTodos", "B_Gerar"})
+        arguments << QStringLiteral("--click") << QString::fromLatin1(botao);
+    if (GetParam() == TestBackend::PostgreSQL)
+        db().close();
+    const HostRun run = runHost(arguments);
+    EXPECT_GT(relay.requestCount(), 0) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 }
 
 TEST(HostProgramFailures, OneClearLineAndANonZeroExit) {

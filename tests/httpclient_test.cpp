@@ -1,8 +1,10 @@
 #include "httpclient.h"
 #include "peerserver.h"
+#include "qtprinters.h"
 #include "testhelpers.h"
 
 #include <QElapsedTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <tuple>
@@ -20,13 +22,15 @@ struct Received {
     std::string encode;
     std::string body;
     std::map<std::string, std::string> params;
+    // Whether an X-Injected header came: no caller sets one, only a value broken across lines could.
+    bool injected = false;
 };
 
 // A server that records every request to /eco, redirects /velho to /novo and /para?destino=URL to any URL
-// (307 keeps the method, 302 does not), answers /ausente with 404, /lento only after five seconds and
-// /gotejando one byte every 100 ms for ten seconds; /texto?tipo=... answers "a\xe7\x80" with that
-// Content-Type, /gzip-quebrado a gzip body that is not gzip, and /tamanho?bytes=N that many bytes,
-// /tamanho-sem-limite the same without a Content-Length.
+// (307 keeps the method, 302 does not; &status=N picks the status), answers /ausente with 404, /lento only
+// after five seconds and /gotejando one byte every 100 ms for ten seconds; /texto?tipo=... answers
+// "a\xe7\x80" with that Content-Type, /gzip-quebrado a gzip body that is not gzip, and /tamanho?bytes=N that
+// many bytes, /tamanho-sem-limite the same without a Content-Length.
 class HttpClientTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -38,6 +42,7 @@ protected:
             m_received.contentType = request.get_header_value("Content-Type");
             m_received.encode = request.get_header_value("encode");
             m_received.body = request.body;
+            m_received.injected = request.has_header("X-Injected");
             m_received.params.clear();
             for (const auto& [name, value] : request.params)
                 m_received.params[name] = value;
@@ -66,6 +71,7 @@ protected:
         };
         m_server.routes().Get("/para", para);
         m_server.routes().Post("/para", para);
+        m_server.routes().Put("/para", para);
         m_server.routes().Get("/ciclo", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/ciclo");
         });
@@ -225,6 +231,118 @@ TEST_F(HttpClientTest, RedirectsKeepThePostOnlyWhenTheyAskForIt) {
         EXPECT_EQ(m_received.method, metodo) << status;
         EXPECT_EQ(m_received.body, corpo) << status;
     }
+}
+
+// A body may carry a password (a login form, a SOAP envelope): a redirect that would send it to another
+// scheme, host or port fails the request, naming the servers only, and the other server never hears of
+// it. A redirect that drops the body (a POST turned into a GET) may go anywhere.
+TEST_F(HttpClientTest, ABodyNeverFollowsARedirectToAnotherServer) {
+    struct Visto {
+        std::string method;
+        std::string body;
+    };
+    std::mutex mutex;
+    std::vector<Visto> vistos;
+    const auto registra = [&](const httplib::Request& request, httplib::Response& response) {
+        const std::lock_guard lock(mutex);
+        vistos.push_back({request.method, request.body});
+        response.set_content("outro", "text/plain");
+    };
+    PeerServer outroHost("127.0.0.2");
+    PeerServer outraPorta;
+    for (PeerServer* outro : {&outroHost, &outraPorta}) {
+        outro->routes().Get("/eco", registra);
+        outro->routes().Post("/eco", registra);
+        outro->routes().Put("/eco", registra);
+        outro->start();
+    }
+    const QString aqui = QString::fromStdString(m_server.baseUrl());
+    const QString hostAli = QString::fromStdString(outroHost.baseUrl());
+    const QString portaAli = QString::fromStdString(outraPorta.baseUrl());
+    const auto via = [&](int status, const QString& destino) {
+        return QUrl(aqui + QStringLiteral("/para?status=%1&destino=").arg(status) +
+                    QUrl::toPercentEncoding(destino + QStringLiteral("/eco")));
+    };
+    const QString recusado =
+        QStringLiteral("Redirecionamento de %1 para %2 recusado: o corpo da requisição não é "
+                       "reenviado a outro servidor.");
+    const QByteArray corpo = "grant_type=password&username=operador&password=segredo";
+    const struct {
+        const char* nome;
+        QByteArray metodo;
+        int status;
+        QString destino;
+        QString erro;
+        // What the other server received: the method of each request, with the body it carried.
+        std::vector<std::string> recebidos;
+    } cases[] = {
+        {"307 to another host", "POST", 307, hostAli, recusado.arg(aqui, hostAli), {}},
+        {"308 to another host", "POST", 308, hostAli, recusado.arg(aqui, hostAli), {}},
+        {"307 to another port", "POST", 307, portaAli, recusado.arg(aqui, portaAli), {}},
+        {"302 keeps a PUT and its body", "PUT", 302, hostAli, recusado.arg(aqui, hostAli), {}},
+        {"302 turns a POST into a GET", "POST", 302, hostAli, {}, {"GET "}},
+        {"303 turns a POST into a GET", "POST", 303, hostAli, {}, {"GET "}},
+    };
+    for (const auto& c : cases) {
+        {
+            const std::lock_guard lock(mutex);
+            vistos.clear();
+        }
+        const HttpResponse response =
+            m_client.send(c.metodo, via(c.status, c.destino), corpo, "application/x-www-form-urlencoded");
+        EXPECT_EQ(response.error, c.erro) << c.nome;
+        EXPECT_FALSE(response.error.contains(QStringLiteral("segredo"))) << c.nome;
+        const std::lock_guard lock(mutex);
+        std::vector<std::string> recebidos;
+        for (const Visto& visto : vistos)
+            recebidos.push_back(visto.method + ' ' + visto.body);
+        EXPECT_EQ(recebidos, c.recebidos) << c.nome;
+    }
+    // The same server may still have the body back.
+    ASSERT_TRUE(
+        m_client.send("POST", via(307, aqui), corpo, "application/x-www-form-urlencoded").succeeded());
+    const std::lock_guard lock(m_received.mutex);
+    EXPECT_EQ(m_received.body, corpo.toStdString());
+}
+
+// A header value is one line: a line break (or any other control character) would let a value from the
+// outside (a token, a parameter) add headers of its own. The request fails before anything is sent, and
+// the message names the header, never its value.
+TEST_F(HttpClientTest, AHeaderValueWithAControlCharacterIsRefusedBeforeAnythingIsSent) {
+    const QString servidor = QString::fromStdString(m_server.baseUrl());
+    const struct {
+        const char* nome;
+        std::function<void(HttpClient&)> prepara;
+        QString erro;
+    } cases[] = {
+        {"token with CR LF", [](HttpClient& c) { c.setBearerToken(QStringLiteral("abc\r\nX-Injected: 1")); },
+         QStringLiteral("Authorization")},
+        {"token with LF", [](HttpClient& c) { c.setBearerToken(QStringLiteral("abc\nX-Injected: 1")); },
+         QStringLiteral("Authorization")},
+        {"parameter with CR", [](HttpClient& c) { c.setHeader("grupo", "7\rX-Injected: 1"); },
+         QStringLiteral("grupo")},
+        {"parameter with NUL", [](HttpClient& c) { c.setHeader("cnpj", QByteArray("1\0X", 3)); },
+         QStringLiteral("cnpj")},
+        {"parameter with DEL", [](HttpClient& c) { c.setHeader("cnpj", "1\x7f"); }, QStringLiteral("cnpj")},
+    };
+    for (const auto& c : cases) {
+        HttpClient client;
+        c.prepara(client);
+        const HttpResponse response = client.get(url("/eco"));
+        EXPECT_EQ(response.error,
+                  QStringLiteral("O valor do cabeçalho %1 tem quebra de linha ou outro caractere "
+                                 "de controle; nada foi enviado a %2.")
+                      .arg(c.erro, servidor))
+            << c.nome;
+        const std::lock_guard lock(m_received.mutex);
+        EXPECT_EQ(m_received.count, 0) << c.nome;
+        EXPECT_FALSE(m_received.injected) << c.nome;
+    }
+    // A tab is a blank like any other.
+    m_client.setHeader("encode", "a\tb");
+    ASSERT_TRUE(m_client.get(url("/eco")).succeeded());
+    const std::lock_guard lock(m_received.mutex);
+    EXPECT_EQ(m_received.encode, "a\tb");
 }
 
 TEST_F(HttpClientTest, ARedirectLoopEndsWithAnError) {

@@ -1,6 +1,9 @@
 #include "importacaotest.h"
 #include "importacaovisilog.h"
+#include "qtprinters.h"
 #include "rotasvisilog.h"
+#include "servicorotas.h"
+#include "servicorotasvisilog.h"
 #include "testhelpers.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,13 @@ TEST(RotasVisilog, WhatCannotBeReadIsNamed) {
          "Rota 1, pedido 1: PED_DOC não é um número inteiro (102.5)."},
         {R"([{"ROT_PLACA":"A","ROT_LISTPED":[{"PED_DOC":"10x","PED_ROTA_SEQ":1}]}])",
          "Rota 1, pedido 1: PED_DOC não é um número inteiro (10x)."},
+        {R"([{"ROT_PLACA":"A","ROT_LISTPED":[{"PED_DOC":{"n":1},"PED_ROTA_SEQ":1}]}])",
+         "Rota 1, pedido 1: PED_DOC não é um número inteiro (um objeto)."},
+        {R"([{"ROT_PLACA":["A"]}])", "Rota 1: ROT_PLACA não é um texto nem um número (uma lista)."},
+        {R"([{"ROT_PLACA":"A","ROT_CODROTA":{}}])",
+         "Rota 1: ROT_CODROTA não é um texto nem um número (um objeto)."},
+        {R"([{"ROT_PLACA":"A","ROT_LISTPED":[{"PED_DOC":1,"PED_ROTA_SEQ":1,"PED_ROTA":[7]}]}])",
+         "Rota 1, pedido 1: PED_ROTA não é um texto nem um número (uma lista)."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorText([&] { leRotasVisilog(QString::fromUtf8(c.texto)); }), QString::fromUtf8(c.erro))
@@ -167,5 +177,37 @@ TEST_P(ImportaVisilog, EmptyOrUnreadableListsImportNothing) {
         EXPECT_EQ(importa(c.texto), -1) << c.texto.toStdString();
         EXPECT_EQ(dialogs().texts(), QStringList{c.mensagem}) << c.texto.toStdString();
         EXPECT_EQ(tabelas(), antes) << c.texto.toStdString();
+    }
+}
+
+// A route service that nests its list 100,000 levels deep (about 200 KB) does not take the host down: the
+// list is refused whole, with the reason, wherever the nesting is, and nothing of it is imported.
+TEST_P(ImportaVisilog, AListNestedDeeperThanTheBoundIsRefusedAndImportsNothing) {
+    ServicoRotasVisilog servico;
+    servico.start();
+    const EnvironmentValue endereco("ZORVA_VISILOG_URL", QByteArray::fromStdString(servico.baseUrl()));
+    const EnvironmentValue conta("ZORVA_VISILOG_CONTA", "4321");
+    const EnvironmentValue local("ZORVA_VISILOG_LOCAL", "SPO");
+    const QString profundo = QString(100000, u'[') + u'1' + QString(100000, u']');
+    const QString antes = tabelas();
+    for (const QString& lista :
+         {profundo, QStringLiteral(R"([{"ROT_PLACA":%1}])").arg(profundo),
+          QStringLiteral(R"([{"ROT_PLACA":"ABC-1234","ROT_LISTPED":%1}])").arg(profundo),
+          QStringLiteral(R"([{"ROT_PLACA":"ABC-1234","ROT_LISTPED":[{"PED_DOC":%1,"PED_ROTA_SEQ":1}]}])")
+              .arg(profundo)}) {
+        const QString inicio = lista.left(60);
+        servico.responde({.resultado = lista});
+        const QString rotas =
+            buscaRotasVisilog({.usuario = QStringLiteral("operador"), .senha = QStringLiteral("x")},
+                              QStringLiteral("01/12/2026"), QStringLiteral("15/12/2026"));
+        ASSERT_EQ(rotas.size(), lista.size()) << inicio.toStdString();
+        EXPECT_EQ(importa(rotas), -1) << inicio.toStdString();
+        EXPECT_EQ(
+            dialogs().texts(),
+            QStringList{
+                falhou +
+                QStringLiteral("A lista de rotas do serviço de rotas tem mais de 64 níveis de aninhamento.")})
+            << inicio.toStdString();
+        EXPECT_EQ(tabelas(), antes) << inicio.toStdString();
     }
 }

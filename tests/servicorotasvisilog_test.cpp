@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "messagecapture.h"
 #include "servicorotas.h"
 #include "servicorotasvisilog.h"
 #include "testhelpers.h"
@@ -72,6 +73,8 @@ TEST_F(ServicoRotas, FailuresRaiseWithTheirReason) {
          "A resposta do serviço de rotas não é XML válido"},
         {{.corpoBruto = QStringLiteral("<ok/>")}, "A resposta do serviço de rotas não traz o resultado"},
         {{.demora = std::chrono::seconds(3)}, "Tempo limite de 400 ms esgotado"},
+        // Never silent for long, yet far from done when the time-out is up: the time-out bounds the call.
+        {{.gotejamento = std::chrono::milliseconds(50)}, "Tempo limite de 400 ms esgotado"},
     };
     for (const auto& c : cases) {
         m_servico.responde(c.resposta);
@@ -89,4 +92,17 @@ TEST_F(ServicoRotas, FailuresRaiseWithTheirReason) {
     EXPECT_EQ(
         errorText([&] { busca(); }),
         QStringLiteral("A conta do serviço de rotas Visilog não está configurada (ZORVA_VISILOG_CONTA)."));
+}
+
+// A time-out that is not a positive number does not turn the time-out off: the call keeps the default,
+// and the log names the setting.
+TEST_F(ServicoRotas, ATimeOutThatIsNotAPositiveNumberKeepsTheDefaultAndIsLogged) {
+    for (const char* valor : {"abc", "0", "-1"}) {
+        qputenv("ZORVA_VISILOG_TIMEOUT_MS", valor);
+        MessageCapture capture;
+        EXPECT_EQ(busca(), QStringLiteral("[]")) << valor;
+        EXPECT_TRUE(capture.contains(QStringLiteral("ZORVA_VISILOG_TIMEOUT_MS não é um número positivo de "
+                                                    "milissegundos; vale o padrão de 30000 ms.")))
+            << valor << capture.messages().join(u'\n').toStdString();
+    }
 }

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
+#include <optional>
 
 namespace {
 
@@ -47,7 +48,8 @@ void registraMensagem(QtMsgType type, const QMessageLogContext& context, const Q
     handlerAnterior(type, context, message);
 }
 
-// Without a display nobody can answer a dialog: while DBSync runs, one that opens is closed again.
+// Without a display nobody can answer a dialog: while DBSync runs (and, when asked, while the screen is
+// open), one that opens is closed again.
 class FechaDialogos final {
 public:
     FechaDialogos() {
@@ -134,8 +136,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption delay(QStringLiteral("screenshot-delay"),
                                    QStringLiteral("Espera antes da imagem (ms)."), QStringLiteral("ms"),
                                    QStringLiteral("800"));
+    const QCommandLineOption closeDialogs(
+        QStringLiteral("close-dialogs"),
+        QStringLiteral("Sem tela, fecha cada diálogo que os cliques abrirem (use com --modeless)."));
     parser.addOptions({sqlite, postgres, create, orders, company, language, session, library, modeless,
-                       screenshot, click, delay});
+                       screenshot, click, delay, closeDialogs});
     parser.process(app);
 
     void* handle = nullptr;
@@ -201,6 +206,9 @@ int main(int argc, char** argv) {
                          "host: a biblioteca não oferece a tela Ex_F_IntegracaoPedidosRoteirizacao\n");
             status = 3;
         } else {
+            std::optional<FechaDialogos> fechaDialogos;
+            if (parser.isSet(closeDialogs))
+                fechaDialogos.emplace();
             if (parser.isSet(screenshot))
                 scheduleScreenshot(parser.value(screenshot), parser.values(click),
                                    parser.value(delay).toInt());
@@ -212,6 +220,9 @@ int main(int argc, char** argv) {
         if (dlclose(handle) != 0)
             throw Failure(std::string("não foi possível descarregar a biblioteca: ") + dlerror());
         handle = nullptr;
+        // The ERP goes on after the unload: nothing the library left queued may run into its unmapped code.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         hostdb::closeDatabase(db);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "host: %s\n", error.what());
