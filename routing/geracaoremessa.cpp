@@ -33,8 +33,11 @@ public:
     Linha(const RowCacheModel& lista, int linha) : m_lista(lista), m_linha(linha) {}
 
     QVariant valor(const char* coluna) const { return m_lista.value(m_linha, QString::fromLatin1(coluna)); }
-    // None is the empty text.
-    QString texto(const char* coluna) const { return valor(coluna).toString(); }
+    // None is the empty text (a null number would read "0").
+    QString texto(const char* coluna) const {
+        const QVariant v = valor(coluna);
+        return v.isNull() ? QString() : v.toString();
+    }
     QString inicio(const char* coluna, int n) const { return texto(coluna).left(n); }
     double numero(const char* coluna) const { return valor(coluna).toDouble(); }
 
@@ -298,10 +301,12 @@ bool geraVisilog(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const Pe
         vistos.insert(codigo);
         QString idEntrada = QStringLiteral("A");
         if (pagina == PaginaRemessa::Pendentes) {
-            const QVariant situacao = situacaoClienteIntegrado(ambiente.database, linha.valor("CODIGO_CLIENTE"));
-            if (situacao.isNull())
+            // A row of any status but "P", none included, means the router has the customer.
+            const std::optional<QString> situacao =
+                situacaoClienteIntegrado(ambiente.database, linha.valor("CODIGO_CLIENTE"));
+            if (!situacao)
                 idEntrada = QStringLiteral("I");
-            else if (situacao.toString() != QLatin1String("P"))
+            else if (*situacao != QLatin1String("P"))
                 continue;
         }
         clientes.append(clienteRastreador(linha, pagina, idEntrada));

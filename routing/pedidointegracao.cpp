@@ -57,11 +57,13 @@ void atualizaClienteIntegracao(TDatabase& database, const QList<ClienteEnviado>&
     }
 }
 
-QVariant situacaoClienteIntegrado(TDatabase& database, const QVariant& codigoCliente) {
+std::optional<QString> situacaoClienteIntegrado(TDatabase& database, const QVariant& codigoCliente) {
     SqlQuery query(database);
     query.prepare(QStringLiteral("SELECT SITUACAO_INTEGRACAO FROM ZORVA_VEN.CLIENTE_INTEGRACAO "
                                  "WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE"));
     query.bind(QStringLiteral("CODIGO_CLIENTE"), codigoCliente);
     query.exec();
-    return query.next() ? query.value(0) : QVariant();
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
 }

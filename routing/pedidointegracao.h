@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class TDatabase;
 
@@ -31,5 +32,6 @@ struct ClienteEnviado {
 void atualizaClienteIntegracao(TDatabase& database, const QList<ClienteEnviado>& clientes,
                                const QString& nomeArquivo);
 
-// SITUACAO_INTEGRACAO of the customer's row in CLIENTE_INTEGRACAO; null when it has no row.
-QVariant situacaoClienteIntegrado(TDatabase& database, const QVariant& codigoCliente);
+// SITUACAO_INTEGRACAO of the customer's row in CLIENTE_INTEGRACAO (empty when the row has none); none
+// when the customer has no row.
+std::optional<QString> situacaoClienteIntegrado(TDatabase& database, const QVariant& codigoCliente);

@@ -232,6 +232,8 @@ TEST_P(GerarRemessa, VisilogSendsEachCustomerOnceAndOnlyWhenTheRouterLacksIt) {
     ASSERT_TRUE(lidas.value(QStringLiteral("PED")).ok);
     EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 0), QStringList{QStringLiteral("I")});
     EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 1), QStringList{QStringLiteral("10")});
+    // "Cod Regiao" of a customer without a sales region is empty on every backend, not "0".
+    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 23), QStringList{QString()});
     EXPECT_EQ(coluna(lidas[QStringLiteral("PED")], 0),
               (QStringList{QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23")}));
     EXPECT_EQ(clientes(), (QStringList{QStringLiteral("10:E:") + nomes[0], QStringLiteral("11:E:CLI0.xls")}));
@@ -256,6 +258,26 @@ TEST_P(GerarRemessa, VisilogSendsEachCustomerOnceAndOnlyWhenTheRouterLacksIt) {
     EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 0), (QStringList{QStringLiteral("A"), QStringLiteral("A")}));
     EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 1), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
     EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
+}
+
+TEST_P(GerarRemessa, AVisilogCustomerWhoseRecordHasNoStatusIsNotSentAgain) {
+    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+                               "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (900, 10, NULL, 'CLI0.xls')"));
+    auto tela = abreTela(2);
+    marca(*tela, {21, 22});
+    gera(*tela);
+    EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
+    QStringList clientesNaPlanilha;
+    for (const QString& nome : arquivos(2)) {
+        if (!nome.startsWith(QLatin1String("CLI")))
+            continue;
+        const ReadWorkbook planilha = readWorkbook(QDir(diretorio(2)).filePath(nome));
+        ASSERT_TRUE(planilha.ok) << planilha.error.toStdString();
+        for (int linha = 1; linha < planilha.rows.size(); ++linha)
+            clientesNaPlanilha << planilha.cell(linha, 0).value.toString() + u':' +
+                                      planilha.cell(linha, 1).value.toString();
+    }
+    EXPECT_EQ(clientesNaPlanilha, QStringList{QStringLiteral("I:11")});
 }
 
 TEST_P(GerarRemessa, ListsAndSheetsSendOnlyTheTickedRowsTheGridShows) {

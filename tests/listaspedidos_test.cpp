@@ -493,11 +493,11 @@ TEST_P(OrderLists, AFailingOrderStopsTheMarkingAndKeepsTheOnesBefore) {
 }
 
 TEST_P(OrderLists, VisilogCustomersAreLookedUpAndUpserted) {
-    EXPECT_TRUE(situacaoClienteIntegrado(module().Database1, 10).isNull());
+    EXPECT_FALSE(situacaoClienteIntegrado(module().Database1, 10).has_value());
     atualizaClienteIntegracao(module().Database1, {{QStringLiteral("10"), QStringLiteral("E")}},
                               QStringLiteral("CLI1.xls"));
     host().exec(QStringLiteral("UPDATE ZORVA_VEN.CLIENTE_INTEGRACAO SET SITUACAO_INTEGRACAO = 'P'"));
-    EXPECT_EQ(situacaoClienteIntegrado(module().Database1, 10).toString(), QStringLiteral("P"));
+    EXPECT_EQ(situacaoClienteIntegrado(module().Database1, 10), QStringLiteral("P"));
     atualizaClienteIntegracao(module().Database1, {{QStringLiteral("10"), QStringLiteral("E")}},
                               QStringLiteral("CLI2.xls"));
     EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.CLIENTE_INTEGRACAO")).toInt(), 1);
