@@ -1,6 +1,7 @@
 #include "colocacaoarquivo.h"
 
 #include "errors.h"
+#include "synctodisk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -170,13 +171,7 @@ void colocaSubstituindo(const QString& temporario, const QString& final) {
 }
 
 void sincronizaPasta(const QString& pasta) {
-    const int descritor = ::open(nativo(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descritor < 0)
-        throw erroGravacao(pasta, errno);
-    const bool sincronizada = ::fsync(descritor) == 0;
-    const int erro = errno;
-    ::close(descritor);
     // Some network file systems refuse fsync on a folder; what they place is on the server already.
-    if (!sincronizada && erro != EINVAL && erro != EROFS)
-        throw erroGravacao(pasta, erro);
+    if (!syncToDisk(pasta) && errno != EINVAL && errno != EROFS)
+        throw erroGravacao(pasta, errno);
 }

@@ -39,9 +39,9 @@ LoteArquivos::~LoteArquivos() {
         QFile::remove(arquivo->temporario->caminho());
 }
 
-bool LoteArquivos::nomeLivre(const QString& caminho) const {
+bool LoteArquivos::nomeLivre(const QString& caminho, const Arquivo* exceto) const {
     for (const auto& arquivo : m_arquivos)
-        if (arquivo->reservado == caminho || arquivo->final == caminho)
+        if (arquivo.get() != exceto && (arquivo->reservado == caminho || arquivo->final == caminho))
             return false;
     return !nomeOcupado(caminho);
 }
@@ -73,18 +73,17 @@ LoteArquivos::Reserva LoteArquivos::reserva(const QString& nome, bool substitui,
 void LoteArquivos::fixaNomes(const QSet<QString>& reservados) {
     for (auto& arquivo : m_arquivos)
         arquivo->final.clear();
-    const auto livre = [&](const QString& caminho) { return nomeLivre(caminho) && !reservados.contains(caminho); };
     for (auto& arquivo : m_arquivos) {
+        const auto livre = [&](const QString& caminho) {
+            return nomeLivre(caminho, arquivo.get()) && !reservados.contains(caminho);
+        };
         const bool concordado = arquivo->substitui && !arquivo->identidadeConcordada.isEmpty() &&
                                 identidadeArquivo(arquivo->reservado) == arquivo->identidadeConcordada &&
                                 !reservados.contains(arquivo->reservado);
         QString caminho = arquivo->reservado;
-        // The reserved name may be this file's own reservation: it is free unless taken elsewhere.
-        const QString reservadoAntes = std::exchange(arquivo->reservado, QString());
         if (!concordado)
             for (int contador = 1; !livre(caminho); ++contador)
                 caminho = nomeComContador(arquivo->pedido, contador);
-        arquivo->reservado = reservadoAntes;
         arquivo->final = caminho;
     }
 }

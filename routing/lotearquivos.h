@@ -64,7 +64,8 @@ private:
     struct Arquivo;
     Reserva reserva(const QString& nome, bool substitui, const QString& identidadeConcordada);
     const Arquivo* procura(const QString& reservado) const;
-    bool nomeLivre(const QString& caminho) const;
+    // Free on disk and among this batch's names, `exceto`'s own reservation aside.
+    bool nomeLivre(const QString& caminho, const Arquivo* exceto = nullptr) const;
     void fixaNomes(const QSet<QString>& reservados);
 
     QString m_diretorio;
