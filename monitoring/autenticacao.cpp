@@ -11,6 +11,7 @@ constexpr int validadeTokenSegundos = 120 * 60;
 
 bool TrocaMonitoramento::Autenticacao(qint64 idApi, const QString& recurso) {
     m_autorizacao.clear();
+    m_login.reset();
     const std::optional<RecursoConsole> conta = recursoConsole(idApi, recurso);
     bool preparada = true;
     if (!conta || conta->usuario.isEmpty() || conta->senha.isEmpty()) {
@@ -39,6 +40,7 @@ bool TrocaMonitoramento::Autenticacao(qint64 idApi, const QString& recurso) {
         accessToken = conta->token;
     else if (!login(*conta))
         return false;
+    m_login = conta;
     m_autorizacao = QByteArrayLiteral("Bearer ") + accessToken.toUtf8();
     return true;
 }

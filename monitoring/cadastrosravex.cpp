@@ -20,6 +20,7 @@ bool enviarGrupoReferencia(TrocaMonitoramento& troca, const QVariantMap& pedido)
     envio.gravacaoId = QStringLiteral(
         " update zorva_fin.tipo_cliente set id_integracao_ravex = :id where sequencial_tipo_cliente = :chave");
     envio.chaveRegistro = troca.vSequencialTipoCliente;
+    envio.semChave = QStringLiteral("o cliente %1 não tem tipo de cliente").arg(qint64(troca.vCodigoCliente));
     envio.mensagemSucesso = QStringLiteral("Tipo de Cliente enviado com sucesso...");
     envio.identificadorLog = QStringLiteral("Confirmação de Envio do Grupo de Referência Concluído");
     // The type's id as the order data held it before the send: none.

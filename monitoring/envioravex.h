@@ -12,6 +12,9 @@ struct EnvioRavex {
     // "UPDATE ... SET ID_INTEGRACAO_RAVEX = :id WHERE <key> = :chave"
     QString gravacaoId;
     QVariant chaveRegistro;
+    // Why the record has no key, when it has none: nothing is sent then, since the platform's id would have
+    // nowhere to be kept and the next operation would create the record on the platform again.
+    QString semChave = QStringLiteral("o registro não tem chave");
     // Shown in green after the id is kept; none when empty.
     QString mensagemSucesso;
     // The log row's identifier and key; none takes the platform's id.
@@ -22,6 +25,6 @@ struct EnvioRavex {
 };
 
 // Sends the record. The platform's id is the reply's "data", which must be a non-blank text or an integer:
-// a reply without one is a failure of the send. Returns the id; empty after a failure that does not stop
-// the operation.
+// a reply without one is a failure of the send, and so is an id the write-back keeps in no row (the record
+// is gone). Returns the id; empty after a failure that does not stop the operation.
 QString enviaRavex(TrocaMonitoramento& troca, const EnvioRavex& envio);

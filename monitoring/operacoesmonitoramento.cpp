@@ -90,9 +90,13 @@ void OperacaoEnviaPedido(TrocaMonitoramento& troca) {
     troca.exibirLog(QStringLiteral("Pedido integrado com sucesso..."), CorLog::Sucesso);
 }
 
-void OperacaoEnviaCarga(TrocaMonitoramento& troca, qint64 codigoEquipamento) {
+void OperacaoEnviaCarga(TrocaMonitoramento& troca, const QString& codigoTexto) {
     if (!preparaOperacao(troca))
         return;
+    bool numero = false;
+    const qint64 codigoEquipamento = codigoTexto.trimmed().toLongLong(&numero);
+    if (!numero)
+        throw Error(QStringLiteral("Código de equipamento inválido: \"%1\".").arg(codigoTexto));
     const std::optional<QVariantMap> veiculo = Q_Veiculo(troca.database(), codigoEquipamento);
     if (!veiculo) {
         Requisicao envio{.recurso = QStringLiteral("enviarVeiculo"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <QtGlobal>
 
 class TrocaMonitoramento;
@@ -13,7 +15,8 @@ class TrocaMonitoramento;
 // yet; then records the hand-over in PEDIDO_INTEGRACAO.
 void OperacaoEnviaPedido(TrocaMonitoramento& troca);
 // Sends a vehicle of the initial load: its fleet type when the platform does not know it, then the vehicle
-// itself unless its owner is a carrier the platform knows or the platform knows the vehicle already.
-void OperacaoEnviaCarga(TrocaMonitoramento& troca, qint64 codigoEquipamento);
+// itself unless its owner is a carrier the platform knows or the platform knows the vehicle already. The
+// equipment code comes as the screen holds it: one that is not a number stops the operation.
+void OperacaoEnviaCarga(TrocaMonitoramento& troca, const QString& codigoEquipamento);
 // Imports the routes the platform planned since the route resource's pointer as load manifests.
 void OperacaoRoteirizadorRetorno(TrocaMonitoramento& troca);

@@ -1,250 +1,30 @@
 #include "rotasravex.h"
 
-#include "importacaorotas.h"
 #include "linhasconsulta.h"
-#include "rowcachemodel.h"
+#include "rotaravex.h"
 #include "sessionservices.h"
-#include "transacao.h"
-#include "travanome.h"
 #include "trocamonitoramento.h"
 #include "valoresjson.h"
 
 #include <QUrl>
-#include <cmath>
 
 namespace {
-
-struct RotaRavex {
-    QString id;
-    QString placa;
-    double km = 0;
-};
-
-struct ItemRota {
-    qint64 pedido = 0;
-    int ordemCarregamento = 0;
-};
-
-struct ItensRota {
-    Resposta resposta{};
-    QList<ItemRota> itens{};
-};
-
-const JsonOrdenado& membroExigido(const JsonOrdenado& objeto, const QString& nome, const QString& onde) {
-    const JsonOrdenado* membro = membroJson(objeto, nome);
-    if (!membro || membro->is_null())
-        throw Error(QStringLiteral("%1 sem \"%2\" na resposta.").arg(onde, nome));
-    return *membro;
-}
-
-// A text id or an integer one; anything else is no id.
-QString idExigido(const JsonOrdenado& valor, const QString& onde) {
-    const QString id = valor.is_string() || valor.is_number_integer() ? textoJson(valor).trimmed() : QString();
-    if (id.isEmpty())
-        throw Error(QStringLiteral("%1 com \"id\" vazio ou inválido na resposta.").arg(onde));
-    return id;
-}
-
-qint64 inteiroExigido(const JsonOrdenado& valor, const QString& onde) {
-    const double numero = numeroJson(valor);
-    if (numero != std::floor(numero) || numero < 0 || numero > 1e15)
-        throw Error(QStringLiteral("%1: %2 não é um número inteiro.").arg(onde, textoJson(valor)));
-    return qint64(numero);
-}
-
-JsonOrdenado dadosExigidos(const QString& texto) {
-    const JsonOrdenado json = leJson(texto);
-    const JsonOrdenado& dados = membroExigido(json, QStringLiteral("data"), QStringLiteral("Resposta"));
-    if (!dados.is_array())
-        throw Error(QStringLiteral("O \"data\" da resposta não é uma lista."));
-    return dados;
-}
-
-// Every route is read before any is imported: a malformed one stops the import before it writes.
-QList<RotaRavex> leRotas(const QString& texto) {
-    QList<RotaRavex> rotas;
-    for (const JsonOrdenado& elemento : dadosExigidos(texto)) {
-        const QString onde = QStringLiteral("Rota %1").arg(rotas.size() + 1);
-        if (!elemento.is_object())
-            throw Error(QStringLiteral("%1 não é um objeto na resposta.").arg(onde));
-        RotaRavex rota;
-        rota.id = idExigido(membroExigido(elemento, QStringLiteral("id"), onde), onde);
-        const JsonOrdenado& veiculo = membroExigido(elemento, QStringLiteral("veiculo"), onde);
-        const JsonOrdenado* placa = membroJson(veiculo, QStringLiteral("placa"));
-        if (!placa || !placa->is_string())
-            throw Error(QStringLiteral("%1 sem a placa do veículo na resposta.").arg(onde));
-        rota.placa = QString::fromStdString(placa->get<std::string>());
-        rota.km =
-            numeroJson(membroExigido(elemento, QStringLiteral("distanciaAjustadaemMetros"), onde)) / 1000;
-        rotas.append(rota);
-    }
-    return rotas;
-}
-
-QList<ItemRota> leItens(const QString& texto) {
-    QList<ItemRota> itens;
-    int ordem = 0;
-    for (const JsonOrdenado& elemento : dadosExigidos(texto)) {
-        const QString onde = QStringLiteral("Item %1 da rota").arg(itens.size() + 1);
-        const JsonOrdenado& pedido = membroExigido(elemento, QStringLiteral("pedido"), onde);
-        if (!pedido.is_object())
-            throw Error(QStringLiteral("%1: \"pedido\" não é um objeto.").arg(onde));
-        ItemRota item;
-        item.pedido = inteiroExigido(membroExigido(pedido, QStringLiteral("numero"), onde), onde);
-        // An item without its loading order keeps the one before it.
-        if (const JsonOrdenado* carregamento = membroJson(pedido, QStringLiteral("ordemCarregamento"));
-            carregamento && !carregamento->is_null())
-            ordem = int(inteiroExigido(*carregamento, onde));
-        item.ordemCarregamento = ordem;
-        itens.append(item);
-    }
-    return itens;
-}
-
-ItensRota obterItensRota(TrocaMonitoramento& troca, const RotaRavex& rota) {
-    Requisicao requisicao{.recurso = QStringLiteral("obterItensRota"),
-                          .progresso = QStringLiteral("Localizando Ítens Rotas..."),
-                          .metodo = QByteArrayLiteral("GET"),
-                          .substituicoes = {{QStringLiteral(":id_rota"), rota.id}},
-                          .pendente = QStringLiteral("Atualização de Ítens Rotas Pendente"),
-                          .prefixoFalha = QStringLiteral("Atenção! Falha na Atualização de Ítens Rotas - ")};
-    ItensRota itens{.resposta = troca.executa(requisicao)};
-    if (!itens.resposta.sucesso)
-        throw OperacaoInterrompida();
-    try {
-        itens.itens = leItens(itens.resposta.texto);
-    } catch (const Error&) {
-        troca.registraFalha(requisicao, itens.resposta);
-        throw;
-    }
-    return itens;
-}
-
-// Why the route's order cannot join its manifest; empty when it can.
-QString recusa(const ImportacaoRotas::SituacaoPedido& situacao) {
-    if (!situacao.daEmpresa)
-        return QStringLiteral("Pedido não é da empresa corrente");
-    if (situacao.romaneio != 0)
-        return QStringLiteral("Pedido já está vinculado a um romaneio");
-    if (situacao.cancelado())
-        return QStringLiteral("Pedido cancelado");
-    return {};
-}
-
-bool importaRota(TrocaMonitoramento& troca, const RotaRavex& rota, const QVariant& fretePadrao) {
-    troca.exibirLog(QStringLiteral("Iniciando Roteirização"), CorLog::Progresso);
-    TDatabase& database = troca.database();
-    const int empresa = troca.vCodigoEmpresa;
-    troca.vIdRota = rota.id;
-    // Inconsistencies of this import go to the table only.
-    RowCacheModel semLista(database);
-    ImportacaoRotas importacao(database, Roteirizador::Ravex, semLista,
-                               ImportacaoRotas::DestinoInconsistencias::ListaETabela);
-    importacao.defineEmpresa(empresa, fretePadrao);
-    const auto manifestoDaRota = [&] {
-        return linhaConsulta(
-            database,
-            QStringLiteral("SELECT SEQUENCIAL_ROMANEIO, ID_RETORNO_ROTEIRIZADOR FROM ZORVA_VEN.ROMANEIO "
-                           "WHERE ID_INTEGRACAO_RAVEX = :id_rota AND CODIGO_EMPRESA = :codigo_empresa "
-                           "ORDER BY SEQUENCIAL_ROMANEIO"),
-            {{QStringLiteral("id_rota"), rota.id}, {QStringLiteral("codigo_empresa"), empresa}});
-    };
-    std::optional<QVariantMap> anterior = manifestoDaRota();
-    qint64 veiculo = 0;
-    if (anterior) {
-        troca.vSequencialRomaneio = anterior->value(QStringLiteral("SEQUENCIAL_ROMANEIO")).toDouble();
-    } else {
-        troca.vSequencialRomaneio = double(ProximoSequencial(QStringLiteral("ZORVA_VEN.SQ_ROMANEIO")));
-        veiculo = importacao.codigoVeiculo(rota.placa, qint64(troca.vSequencialRomaneio), empresa);
-        if (veiculo == 0) {
-            troca.registraFalha({.recurso = QStringLiteral("obterRotas"),
-                                 .pendente = QStringLiteral("Atualização de Rotas Pendente"),
-                                 .prefixoFalha = QStringLiteral("Atenção! Veículo não cadastrado")},
-                                {.status = 999});
-            throw OperacaoInterrompida();
-        }
-    }
-    const ItensRota itens = obterItensRota(troca, rota);
-
-    std::optional<Transacao> transacao(std::in_place, database);
-    // Two sessions importing the same route take turns, and the second finds the manifest the first made.
-    travaNome(database, QStringLiteral("ROTA RAVEX %1 %2").arg(empresa).arg(rota.id));
-    if (!anterior) {
-        anterior = manifestoDaRota();
-        if (anterior)
-            troca.vSequencialRomaneio = anterior->value(QStringLiteral("SEQUENCIAL_ROMANEIO")).toDouble();
-    }
-    const qint64 romaneio = qint64(troca.vSequencialRomaneio);
-    const QString nomeRetorno = QStringLiteral("Retorno Integração RAVEX");
-    if (anterior) {
-        qint64 idRetorno = anterior->value(QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toLongLong();
-        if (idRetorno == 0)
-            idRetorno = importacao.gravaRetorno(empresa, nomeRetorno, fretePadrao);
-        importacao.retomaRomaneio(idRetorno, romaneio);
-    } else {
-        importacao.gravaRetorno(empresa, nomeRetorno, fretePadrao);
-        importacao.gravaRomaneio(romaneio, veiculo, rota.placa, rota.km, 0,
-                                 {{QStringLiteral("ID_INTEGRACAO_RAVEX"), rota.id},
-                                  {QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), importacao.idRetorno()}});
-    }
-
-    const QString chave = getCamposJsonString(itens.resposta.texto, QStringLiteral("id"));
-    bool todosAceitos = true;
-    for (const ItemRota& item : itens.itens) {
-        const ImportacaoRotas::SituacaoPedido situacao = importacao.situacaoPedido(item.pedido);
-        // Already on this manifest: an earlier import of the route took it.
-        if (situacao.daEmpresa && situacao.romaneio == romaneio)
-            continue;
-        RegistroLog registro{.recurso = QStringLiteral("obterItensRota"),
-                             .retorno = itens.resposta.texto,
-                             .envio = QStringLiteral("{}"),
-                             .chave = chave};
-        if (const QString motivo = recusa(situacao); !motivo.isEmpty()) {
-            todosAceitos = false;
-            troca.exibirLog(motivo, CorLog::Falha);
-            registro.identificador = QStringLiteral("Atualização de Ítens Rotas Pendente");
-            registro.status = 999;
-        } else {
-            importacao.vinculaPedido(item.pedido, rota.placa, item.ordemCarregamento);
-            registro.identificador = QStringLiteral("Atualização de Ítens Rotas Concluído");
-            registro.status = itens.resposta.status;
-        }
-        troca.gravarLogIntegracao(registro);
-        transacao->commit();
-        transacao.emplace(database);
-    }
-    transacao->commit();
-    if (todosAceitos)
-        troca.exibirLog(QStringLiteral("Roteirização id: %1 concluída...").arg(rota.id), CorLog::Sucesso);
-    return todosAceitos;
-}
 
 QString parametroConsulta(const QString& nome, const QDateTime& data) {
     return nome + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(textoIso(data)));
 }
 
-} // namespace
-
-bool obterRotas(TrocaMonitoramento& troca) {
-    TDatabase& database = troca.database();
-    // Scratch key 1 holds the inconsistencies of this import only, as in every route import.
-    LimpaClausulaIn(ChaveClausulaIn::InconsistenciasImportacao);
+// Asks for the routes of one day from `inicio` and imports them; true when the window held any route.
+bool importaJanela(TrocaMonitoramento& troca, const QDateTime& inicio, const QDateTime& pedidoEm,
+                   const QVariant& fretePadrao) {
+    const QDateTime fim = inicio.addDays(1);
     Requisicao requisicao{.recurso = QStringLiteral("obterRotas"),
                           .progresso = QStringLiteral("Localizando Rotas"),
                           .metodo = QByteArrayLiteral("GET"),
+                          .consulta = parametroConsulta(QStringLiteral("pDataInicial"), inicio) + u'&' +
+                                      parametroConsulta(QStringLiteral("pDataFinal"), fim),
                           .pendente = QStringLiteral("Atualização de Rotas Pendente"),
                           .prefixoFalha = QStringLiteral("Atenção! Falha na Atualização de Rotas - ")};
-    const QDateTime pedidoEm = troca.agora();
-    QDateTime inicio;
-    if (const std::optional<RecursoConsole> recurso = consultaRecurso(database, troca.vIdApi, requisicao.recurso)) {
-        inicio = recurso->dataInicial;
-        if (!inicio.isValid())
-            throw Error(QStringLiteral("Atenção! O recurso obterRotas não tem data inicial válida (ponteiro "
-                                       "dd/mm/aaaa hh:mm:ss) no console de integração."));
-    }
-    const QDateTime fim = inicio.addDays(1);
-    requisicao.consulta = parametroConsulta(QStringLiteral("pDataInicial"), inicio) + u'&' +
-                          parametroConsulta(QStringLiteral("pDataFinal"), fim);
     const Resposta resposta = troca.executa(requisicao);
     if (!resposta.sucesso)
         throw OperacaoInterrompida();
@@ -255,20 +35,10 @@ bool obterRotas(TrocaMonitoramento& troca) {
         troca.registraFalha(requisicao, resposta);
         throw;
     }
-
-    if (rotas.isEmpty())
-        troca.exibirLog(QStringLiteral("Nenhuma Roteirização Disponível..."), CorLog::Destaque);
-    else
+    if (!rotas.isEmpty())
         troca.exibirLog(QStringLiteral("Rotas Localizadas"), CorLog::Progresso);
-    const std::optional<QVariantMap> parametros = linhaConsulta(
-        database,
-        QStringLiteral("SELECT FRETE_PADRAO FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"),
-        {{QStringLiteral("codigo_empresa"), troca.vCodigoEmpresa}});
-    const QVariant fretePadrao = parametros ? parametros->value(QStringLiteral("FRETE_PADRAO")) : QVariant();
-    for (const RotaRavex& rota : rotas) {
-        if (!importaRota(troca, rota, fretePadrao))
-            return false;
-    }
+    for (const RotaRavex& rota : rotas)
+        importaRota(troca, rota, fretePadrao);
     troca.gravarLogIntegracao({.recurso = requisicao.recurso,
                                .identificador = QStringLiteral("Rotas finalizada e Concluído"),
                                .retorno = resposta.texto,
@@ -276,5 +46,36 @@ bool obterRotas(TrocaMonitoramento& troca) {
                                .chave = getCamposJsonString(resposta.texto, QStringLiteral("id")),
                                .status = resposta.status,
                                .ponteiro = std::min(pedidoEm, fim)});
-    return true;
+    return !rotas.isEmpty();
+}
+
+} // namespace
+
+void obterRotas(TrocaMonitoramento& troca) {
+    TDatabase& database = troca.database();
+    // Scratch key 1 holds the inconsistencies of this import only, as in every route import.
+    LimpaClausulaIn(ChaveClausulaIn::InconsistenciasImportacao);
+    const std::optional<QVariantMap> parametros = linhaConsulta(
+        database,
+        QStringLiteral("SELECT FRETE_PADRAO FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"),
+        {{QStringLiteral("codigo_empresa"), troca.vCodigoEmpresa}});
+    const QVariant fretePadrao = parametros ? parametros->value(QStringLiteral("FRETE_PADRAO")) : QVariant();
+
+    const QDateTime pedidoEm = troca.agora();
+    QDateTime inicio;
+    if (const std::optional<RecursoConsole> recurso =
+            troca.recursoConsole(troca.vIdApi, QStringLiteral("obterRotas"))) {
+        inicio = recurso->dataInicial;
+        if (!inicio.isValid())
+            throw Error(QStringLiteral("Atenção! O recurso obterRotas não tem data inicial válida (ponteiro "
+                                       "dd/mm/aaaa hh:mm:ss) no console de integração."));
+    }
+    // A pointer days behind catches up in one import, a day at a time; each window moves it.
+    bool algumaRota = false;
+    do {
+        algumaRota = importaJanela(troca, inicio, pedidoEm, fretePadrao) || algumaRota;
+        inicio = inicio.addDays(1);
+    } while (inicio < pedidoEm);
+    if (!algumaRota)
+        troca.exibirLog(QStringLiteral("Nenhuma Roteirização Disponível..."), CorLog::Destaque);
 }

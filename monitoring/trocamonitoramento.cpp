@@ -6,11 +6,13 @@
 
 #include <QScopedValueRollback>
 #include <QUrl>
+#include <algorithm>
 
 TrocaMonitoramento::TrocaMonitoramento(TDatabase& database, SaidaLog& saida)
     : relogio([] { return QDateTime::currentDateTime(); }),
-      timeout(deploymentTimeout(QStringLiteral("MONITORAMENTO_TIMEOUT_MS"), 30000)), m_database(database),
-      m_saida(saida) {}
+      timeout(deploymentTimeout(QStringLiteral("MONITORAMENTO_TIMEOUT_MS"), 30000)),
+      limiteOperacao(deploymentTimeout(QStringLiteral("MONITORAMENTO_LIMITE_MS"), 15 * 60 * 1000)),
+      m_database(database), m_saida(saida) {}
 
 QDateTime TrocaMonitoramento::agora() const {
     // The pointer keeps whole seconds: a moment compared with it must too.
@@ -28,7 +30,10 @@ bool TrocaMonitoramento::executaOperacao(const QString& acao, const std::functio
     if (m_emExecucao)
         return false;
     const QScopedValueRollback emExecucao(m_emExecucao, true);
+    const QScopedValueRollback fim(m_fimOperacao, relogio().addMSecs(limiteOperacao));
     actionButton = acao;
+    // A failure before any look-up belongs to no resource of this operation.
+    m_ultimoRecurso.clear();
     vRecurso.clear();
     vJsonEnvio.clear();
     vJsonRetorno.clear();
@@ -40,8 +45,10 @@ bool TrocaMonitoramento::executaOperacao(const QString& acao, const std::functio
     } catch (const std::exception& erro) {
         vJsonRetorno = errorText(erro);
         exibirLog(vJsonRetorno, CorLog::Progresso);
-        // The row records a failure: a status left by an earlier successful exchange does not say so.
-        const int status = vStatusCode >= 200 && vStatusCode <= 299 ? 999 : vStatusCode;
+        // The row records a failure: the failed exchange's status when one was recorded (0 when no answer
+        // came), else 999, the library's own; a status left by an earlier successful exchange does not say so.
+        const bool falhaDaTroca = vErro && (vStatusCode < 200 || vStatusCode > 299);
+        const int status = falhaDaTroca ? vStatusCode : 999;
         gravarLogIntegracao({.recurso = m_ultimoRecurso,
                              .identificador = vIdentificador,
                              .retorno = vJsonRetorno,
@@ -78,7 +85,23 @@ Resposta TrocaMonitoramento::executa(const Requisicao& requisicao) {
     return resposta;
 }
 
+void TrocaMonitoramento::verificaContinuacao(const QString& proxima) {
+    if (m_saida.paradaPedida()) {
+        throw Error(QStringLiteral("Operação interrompida pelo operador antes de \"%1\"; o que foi concluído "
+                                   "até aqui está gravado.")
+                        .arg(proxima));
+    }
+    if (m_fimOperacao.isValid() && relogio() >= m_fimOperacao) {
+        throw Error(QStringLiteral("Operação interrompida antes de \"%1\": passou do limite de %2 s por "
+                                   "operação (ZORVA_MONITORAMENTO_LIMITE_MS); o que foi concluído até aqui "
+                                   "está gravado.")
+                        .arg(proxima)
+                        .arg(limiteOperacao / 1000.0));
+    }
+}
+
 Resposta TrocaMonitoramento::requisita(const Requisicao& requisicao) {
+    verificaContinuacao(requisicao.progresso);
     exibirLog(requisicao.progresso, CorLog::Progresso);
     const std::optional<RecursoConsole> recurso = recursoConsole(vIdApi, requisicao.recurso);
     if (!recurso || recurso->usuario.isEmpty() || recurso->senha.isEmpty()) {
@@ -100,6 +123,15 @@ Resposta TrocaMonitoramento::requisita(const Requisicao& requisicao) {
     endereco += requisicao.consulta;
     const QByteArray corpo = QByteArray::fromStdString(requisicao.corpo.dump());
     Resposta resposta = envia(requisicao.metodo, endereco, corpo, QByteArrayLiteral("application/json"));
+    // A cached token the platform revoked before its time: one new login, and the request once more.
+    if (resposta.status == 401 && m_login) {
+        if (!login(*m_login))
+            throw OperacaoInterrompida();
+        m_autorizacao = QByteArrayLiteral("Bearer ") + accessToken.toUtf8();
+        m_ultimoRecurso = requisicao.recurso.toUpper();
+        verificaContinuacao(requisicao.progresso);
+        resposta = envia(requisicao.metodo, endereco, corpo, QByteArrayLiteral("application/json"));
+    }
     resposta.sucesso = resposta.status == 200 &&
                        getCamposJsonString(resposta.texto, QStringLiteral("success")) == QLatin1String("true");
     if (resposta.sucesso)
@@ -115,7 +147,11 @@ void TrocaMonitoramento::registraFalha(const Requisicao& requisicao, const Respo
 Resposta TrocaMonitoramento::envia(const QByteArray& metodo, const QString& endereco, const QByteArray& corpo,
                                    const QByteArray& tipoConteudo) {
     HttpClient cliente;
-    cliente.setTimeLimit(timeout);
+    int limite = timeout;
+    // No request outlasts its operation.
+    if (m_fimOperacao.isValid())
+        limite = int(std::clamp<qint64>(relogio().msecsTo(m_fimOperacao), 1, limite));
+    cliente.setTimeLimit(limite);
     if (!m_autorizacao.isEmpty())
         cliente.setHeader(QByteArrayLiteral("Authorization"), m_autorizacao);
     const HttpResponse http = cliente.send(metodo, QUrl(endereco), corpo, tipoConteudo);

@@ -83,6 +83,10 @@ public:
     // Milliseconds a whole request may take (ZORVA_MONITORAMENTO_TIMEOUT_MS, 30000 by default; see
     // deploymentTimeout).
     int timeout;
+    // Milliseconds a whole operation may take, by the clock above (ZORVA_MONITORAMENTO_LIMITE_MS, 15
+    // minutes by default): a platform that answers every request just in time cannot hold the operator
+    // for the length of a long operation. Checked between requests, and no request outlasts it.
+    int limiteOperacao;
 
     TDatabase& database() const { return m_database; }
     QString letra() const { return parametros.layoutIntegracao; }
@@ -91,8 +95,9 @@ public:
     // Reads the platform settings and the letter's console account.
     void FormShow();
     // Runs one operation for a button: clears the pending-failure record, and when the operation stops with
-    // an error shows it and records it in the exchange log under the resource looked up last. False when
-    // another operation is still running (nothing is done then).
+    // an error shows it and records it in the exchange log under the resource looked up last, with the
+    // status of the failed exchange, or 999 when the library found the error itself. False when another
+    // operation is still running (nothing is done then).
     bool executaOperacao(const QString& acao, const std::function<void()>& operacao);
     bool emExecucao() const { return m_emExecucao; }
 
@@ -103,8 +108,10 @@ public:
     bool Autenticacao(qint64 idApi, const QString& recurso);
 
     // One resource exchange: the console's row, the request and the reply. A resource the console lacks, or
-    // an account without credentials, stops the operation before anything is sent. An unsuccessful reply
-    // records the failure and shows it in red.
+    // an account without credentials, stops the operation before anything is sent, and so does the
+    // operator's stop or the operation's time limit. A bearer token the platform refuses (401) is replaced
+    // by a new login and the request repeated once. An unsuccessful reply records the failure and shows it
+    // in red.
     Resposta executa(const Requisicao& requisicao);
     // The same exchange, leaving an unsuccessful reply to the caller.
     Resposta requisita(const Requisicao& requisicao);
@@ -115,11 +122,16 @@ public:
     void gravarLogIntegracao(RegistroLog registro);
     void exibirLog(const QString& texto, CorLog cor);
 
+    // The console's row of the account's resource; remembered as the resource a stopped operation's log row
+    // is recorded under.
+    std::optional<RecursoConsole> recursoConsole(qint64 idApi, const QString& nome);
+
 private:
     void falhaPendente(int status, const QString& recurso, const QString& envio, const QString& identificador,
                        const QString& mensagem);
-    std::optional<RecursoConsole> recursoConsole(qint64 idApi, const QString& nome);
     bool login(const RecursoConsole& autenticacao);
+    // Stops the operation before the request `proxima` when the operator asked or its time is up.
+    void verificaContinuacao(const QString& proxima);
     Resposta envia(const QByteArray& metodo, const QString& endereco, const QByteArray& corpo,
                    const QByteArray& tipoConteudo);
 
@@ -129,5 +141,9 @@ private:
     QString m_ultimoRecurso;
     // The Authorization header of every request; empty until Autenticacao succeeds.
     QByteArray m_autorizacao;
+    // The login resource behind a bearer token, for a new login when the platform refuses the token.
+    std::optional<RecursoConsole> m_login;
+    // When the running operation must stop; invalid outside an operation.
+    QDateTime m_fimOperacao;
     bool m_emExecucao = false;
 };

@@ -60,6 +60,38 @@ TEST_P(Autenticacao, TheCachedTokenServesForTwoHoursFromItsLogin) {
     }
 }
 
+// A cached token the platform revoked before its two hours is replaced by one new login, and the request
+// goes once more with the new token; a platform that refuses every token gets no third try.
+TEST_P(Autenticacao, ARevokedTokenIsReplacedOnce) {
+    tokenGuardado(QStringLiteral("token-revogado"), QStringLiteral("15/12/2026 09:00:00"));
+    ASSERT_TRUE(autentica());
+    plataforma().antesDeResponder([this](const RequisicaoRecebida& requisicao) {
+        if (requisicao.caminho != QLatin1String("/api/produtos"))
+            return;
+        const bool revogado = requisicao.cabecalho("Authorization") == "Bearer token-revogado";
+        plataforma().responde("POST", "/api/produtos",
+                              revogado ? RespostaPlataforma{.status = 401, .corpo = R"({"message":"token revogado"})"}
+                                       : RespostaPlataforma{.corpo = R"({"success":true,"data":"p-1"})"});
+    });
+    EXPECT_TRUE(consultaProdutos().sucesso);
+    EXPECT_EQ(pedidos(), (QStringList{"POST /api/produtos", "POST /oauth/token", "POST /api/produtos"}));
+    const QString novo = valor(QStringLiteral("SELECT TOKEN FROM ZORVA_MAT.INTEGRACAO_API"));
+    EXPECT_NE(novo, QStringLiteral("token-revogado"));
+    EXPECT_EQ(plataforma().requisicoes().last().cabecalho("Authorization"), "Bearer " + novo.toUtf8());
+
+    plataforma().antesDeResponder(nullptr);
+    plataforma().responde("POST", "/api/produtos", {.status = 401, .corpo = R"({"message":"não autorizado"})"});
+    plataforma().esqueceRequisicoes();
+    saida().linhas.clear();
+    const Resposta recusada = consultaProdutos();
+    EXPECT_FALSE(recusada.sucesso);
+    EXPECT_EQ(recusada.status, 401);
+    EXPECT_EQ(pedidos(), (QStringList{"POST /api/produtos", "POST /oauth/token", "POST /api/produtos"}));
+    EXPECT_EQ(saida().de(CorLog::Falha),
+              QStringList{QStringLiteral(R"(Atenção! Falha no Envio do Produto - {"message":"não autorizado"}, )"
+                                         "verifique no console de integração")});
+}
+
 // The password grant as the platform expects it; the exchange log, the progress log and the process's
 // messages (every category enabled) keep neither the credentials nor the token.
 TEST_P(Autenticacao, TheRavexLoginIsAPasswordGrantThatLeavesNoSecretBehind) {

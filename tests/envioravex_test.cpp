@@ -1,6 +1,8 @@
 #include "monitoramentotest.h"
 #include "trocamonitoramento.h"
 
+#include <QSqlDatabase>
+
 namespace {
 
 class EnvioPedido : public MonitoramentoTest {
@@ -185,10 +187,46 @@ TEST_P(EnvioPedido, AnotherPlatformSendsNoOrder) {
     EXPECT_EQ(saida().linhas, QStringList{QStringLiteral(
                                   "preto|Atenção! Esta operação só é feita com a plataforma Ravex (layout de "
                                   "integração \"X\").")});
-    EXPECT_EQ(logIntegracao(), QStringList{QStringLiteral("Authenticate|INCLUSÃO|ERRO DESCONHECIDO|1|0")});
+    EXPECT_EQ(logIntegracao(), QStringList{QStringLiteral("Authenticate|INCLUSÃO|Integração Pendente (Cliente)|1|0")});
     EXPECT_EQ(valor(QStringLiteral("SELECT PONTEIRO_INTEGRACAO FROM ZORVA_MAT.INTEGRACAO_RECURSO WHERE "
                                    "NOME_RECURSO = 'Authenticate'")),
               QString());
+    EXPECT_TRUE(entregues().isEmpty());
+}
+
+// An id the platform gives must have a record to be kept in, or the next hand-over creates the record on
+// the platform again. A customer without a customer type sends no group at all; a product gone before its
+// id is written back is a failed send, not a success.
+TEST_P(EnvioPedido, AnIdWithNowhereToBeKeptIsAFailure) {
+    jaAutenticado();
+    executa(QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET SEQUENCIAL_TIPO_CLIENTE = NULL WHERE CODIGO_CLIENTE = 500"));
+    enviaPedido(101);
+    EXPECT_TRUE(pedidos().isEmpty());
+    EXPECT_EQ(saida().de(CorLog::Falha),
+              QStringList{QStringLiteral("Atenção! Falha no Envio do Grupo de Referência - o cliente 500 não tem tipo "
+                                         "de cliente; nada foi enviado à plataforma, verifique no console de "
+                                         "integração")});
+    EXPECT_EQ(logIntegracao(), QStringList{QStringLiteral("enviarGrupoReferencia|Envio de Grupo de Referência "
+                                                          "Pendente INCLUSÃO|Integração Pendente (Cliente)|1|0")});
+
+    executa(QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET SEQUENCIAL_TIPO_CLIENTE = 50 WHERE CODIGO_CLIENTE = 500"));
+    saida().linhas.clear();
+    plataforma().responde("POST", "/api/produtos",
+                          {.corpo = R"({"success":true,"data":"produto-novo"})", .antes = [this] {
+                               const QString nome = QStringLiteral("test.outra.estacao");
+                               {
+                                   QSqlDatabase outra = host().openConnection(nome);
+                                   host().exec(outra, QStringLiteral("DELETE FROM ZORVA_VEN.PRODUTO WHERE "
+                                                                     "SEQUENCIAL_PRODUTO = 301"));
+                               }
+                               QSqlDatabase::removeDatabase(nome);
+                           }});
+    enviaPedido(101);
+    EXPECT_EQ(saida().de(CorLog::Falha),
+              QStringList{QStringLiteral("Atenção! Falha no Envio do Produto - o id produto-novo que a plataforma deu "
+                                         "não foi gravado: nenhum registro com a chave 301, verifique no console de "
+                                         "integração")});
+    EXPECT_EQ(pedidos().filter(QStringLiteral("/api/pedidos")), QStringList());
     EXPECT_TRUE(entregues().isEmpty());
 }
 

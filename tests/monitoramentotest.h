@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TrocaMonitoramento;
@@ -14,7 +15,10 @@ class TrocaMonitoramento;
 class SaidaGravada final : public SaidaLog {
 public:
     void exibirLog(const QString& texto, CorLog cor) override;
+    bool paradaPedida() override { return parada && parada(); }
     QStringList linhas;
+    // The operator's stop button, asked between requests; none never stops.
+    std::function<bool()> parada;
     // The messages of one colour.
     QStringList de(CorLog cor) const;
     QString tudo() const { return linhas.join(u'\n'); }

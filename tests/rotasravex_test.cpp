@@ -3,6 +3,7 @@
 #include "trocamonitoramento.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 
@@ -28,6 +29,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         jaAutenticado();
+        // One window reaches now: one route query per import, unless a test moves the pointer back.
+        ponteiro(QStringLiteral("obterRotas"), QStringLiteral("14/12/2026 12:00:00"));
     }
     void rotas(const QByteArray& corpo) { plataforma().responde("GET", "/api/rotas", {.corpo = corpo}); }
     void itens(const std::string& rota, RespostaPlataforma resposta) {
@@ -57,6 +60,28 @@ protected:
                                     "WHERE NOME_RECURSO = 'obterRotas'"));
     }
     QString contagem(const QString& tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela); }
+    // The return's inconsistencies: "route|order|reason".
+    QStringList inconsistencias() {
+        return linhas(QStringLiteral(
+            "SELECT R.ID_INTEGRACAO_RAVEX, I.SEQUENCIAL_PEDIDO, I.DESCRICAO_INCONSISTENCIA FROM "
+            "ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS I JOIN ZORVA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = "
+            "I.SEQUENCIAL_ROMANEIO ORDER BY 1, 2, 3"));
+    }
+    // The routes of each window the import asks for, by the window's first day ("12/12"); a day without
+    // routes gets none, a day given as null gets a platform failure.
+    void rotasPorDia(QHash<QString, QByteArray> dias) {
+        plataforma().antesDeResponder([this, dias](const RequisicaoRecebida& requisicao) {
+            if (requisicao.caminho != QLatin1String("/api/rotas"))
+                return;
+            const QString alvo = QString::fromLatin1(requisicao.alvo);
+            const QString dia = alvo.mid(alvo.indexOf(QLatin1String("pDataInicial=")) + 13, 10);
+            const QString chave = dia.mid(8, 2) + u'/' + dia.mid(5, 2);
+            if (dias.contains(chave) && dias.value(chave).isNull())
+                plataforma().responde("GET", "/api/rotas", {.status = 503, .corpo = "fora do ar"});
+            else
+                plataforma().responde("GET", "/api/rotas", {.corpo = dias.value(chave, lista({}))});
+        });
+    }
 };
 
 } // namespace
@@ -69,7 +94,7 @@ TEST_P(RotasRavex, ImportsEveryRouteAsAManifest) {
     itens("R2", {.corpo = lista({item("it-3", "102", "1")})});
     importa();
     EXPECT_EQ(pedidos(),
-              (QStringList{"GET /api/rotas?pDataInicial=2026-12-01T08%3A00%3A00.000Z&pDataFinal=2026-12-02T08%3A00%3A00.000Z",
+              (QStringList{"GET /api/rotas?pDataInicial=2026-12-14T12%3A00%3A00.000Z&pDataFinal=2026-12-15T12%3A00%3A00.000Z",
                            "GET /api/rotas/R1/itens", "GET /api/rotas/R2/itens"}));
     EXPECT_EQ(romaneios(), (QStringList{"R1|7|12.5|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1",
                                         "R2|8|8.5|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1"}));
@@ -82,8 +107,8 @@ TEST_P(RotasRavex, ImportsEveryRouteAsAManifest) {
                            "obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-1",
                            "obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-3",
                            "obterRotas|Rotas finalizada e Concluído INCLUSÃO|Integração Concluida|0|v-R1"}));
-    // The next import asks for the day after.
-    EXPECT_EQ(ponteiroRotas(), QStringLiteral("02/12/2026 08:00:00"));
+    // The next import asks from now on.
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("15/12/2026 10:00:00"));
 }
 
 // A window that reaches past now moves the pointer to now, not beyond; an empty reply still closes it.
@@ -97,25 +122,70 @@ TEST_P(RotasRavex, AnEmptyReplyClosesTheWindowUpToNow) {
     EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.ROMANEIO")), QStringLiteral("1"));
 }
 
-// A route whose orders are all refused keeps its manifest; each refusal is shown and logged as a failure,
-// and the routes after it wait for the next import, which asks for the same window.
-TEST_P(RotasRavex, ARouteWithRefusedOrdersStopsTheImport) {
-    rotas(lista({rota("R1", "ABC-1234", "1000"), rota("R2", "DEF 5678", "1000")}));
-    itens("R1", {.corpo = lista({item("it-1", "150", "1"), item("it-2", "160", "2"), item("it-3", "201", "3"),
-                                 item("it-4", "99999", "4")})});
-    importa();
-    EXPECT_EQ(pedidos().size(), 2);
-    EXPECT_EQ(romaneios(), QStringList{"R1|7|1|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1"});
-    EXPECT_TRUE(vinculados().isEmpty());
-    EXPECT_EQ(valor(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 160")),
-              QStringLiteral("900"));
+// A route holding orders that can never join it holds back no route: each refused order is listed with its
+// number and reason as the return's inconsistency and shown in red, the route's other orders and the
+// routes after it come in, and the window closes. The platform handing the same routes back changes
+// nothing and lists each refusal once.
+TEST_P(RotasRavex, ARefusedOrderHoldsBackNoRoute) {
+    rotas(lista({rota("R1", "ABC-1234", "1000"), rota("R2", "DEF 5678", "1000"), rota("R3", "ABC-1234", "2000")}));
+    itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
+    itens("R2", {.corpo = lista({item("it-2", "150", "1"), item("it-3", "103", "2"), item("it-4", "160", "3"),
+                                 item("it-5", "201", "4"), item("it-6", "99999", "5")})});
+    itens("R3", {.corpo = lista({item("it-7", "102", "1")})});
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ponteiro(QStringLiteral("obterRotas"), QStringLiteral("14/12/2026 12:00:00"));
+        saida().linhas.clear();
+        importa();
+        EXPECT_EQ(vinculados(), (QStringList{"R1|101|ABC-1234|1", "R2|103|DEF 5678|2", "R3|102|ABC-1234|1"}));
+        EXPECT_EQ(inconsistencias(), (QStringList{"R2|150|Pedido cancelado", "R2|160|Pedido já está vinculado a um romaneio",
+                                                  "R2|201|Pedido não é da empresa corrente",
+                                                  "R2|99999|Pedido não é da empresa corrente"}));
+        EXPECT_EQ(valor(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 160")),
+                  QStringLiteral("900"));
+        EXPECT_EQ(ponteiroRotas(), QStringLiteral("15/12/2026 10:00:00"));
+    }
+    EXPECT_EQ(romaneios().size(), 3);
+    // What the operator read on the second import: the route's refusals again, and every route handled.
     EXPECT_EQ(saida().de(CorLog::Falha),
-              (QStringList{"Pedido cancelado", "Pedido já está vinculado a um romaneio",
-                           "Pedido não é da empresa corrente", "Pedido não é da empresa corrente"}));
-    EXPECT_EQ(logIntegracao(),
-              QStringList(4, QStringLiteral("obterItensRota|Atualização de Ítens Rotas Pendente INCLUSÃO|Integração "
-                                            "Pendente (Cliente)|1|it-1")));
-    EXPECT_EQ(ponteiroRotas(), QStringLiteral("01/12/2026 08:00:00"));
+              (QStringList{"Pedido cancelado: pedido 150", "Pedido já está vinculado a um romaneio: pedido 160",
+                           "Pedido não é da empresa corrente: pedido 201", "Pedido não é da empresa corrente: pedido 99999"}));
+    EXPECT_EQ(saida().de(CorLog::Sucesso),
+              (QStringList{"Roteirização id: R1 concluída...", "Roteirização id: R3 concluída..."}));
+    EXPECT_EQ(saida().de(CorLog::Destaque),
+              QStringList{QStringLiteral("Roteirização id: R2 concluída com 4 pedido(s) recusado(s), listados nas "
+                                         "inconsistências do retorno.")});
+    EXPECT_EQ(logIntegracao().filter(QStringLiteral("Pendente")).size(), 8);
+}
+
+// A pointer days behind catches up in one import, a day per request, moving after each day; a failure of the
+// platform stops at the day it was in, which the next import asks for again.
+TEST_P(RotasRavex, ALaggingPointerCatchesUpADayAtATime) {
+    ponteiro(QStringLiteral("obterRotas"), QStringLiteral("11/12/2026 08:00:00"));
+    rotasPorDia({{QStringLiteral("12/12"), lista({rota("R1", "ABC-1234", "1000")})}, {QStringLiteral("13/12"), QByteArray()}});
+    itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
+    importa();
+    EXPECT_EQ(pedidos(),
+              (QStringList{"GET /api/rotas?pDataInicial=2026-12-11T08%3A00%3A00.000Z&pDataFinal=2026-12-12T08%3A00%3A00.000Z",
+                           "GET /api/rotas?pDataInicial=2026-12-12T08%3A00%3A00.000Z&pDataFinal=2026-12-13T08%3A00%3A00.000Z",
+                           "GET /api/rotas/R1/itens",
+                           "GET /api/rotas?pDataInicial=2026-12-13T08%3A00%3A00.000Z&pDataFinal=2026-12-14T08%3A00%3A00.000Z"}));
+    EXPECT_EQ(vinculados(), QStringList{"R1|101|ABC-1234|1"});
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("13/12/2026 08:00:00"));
+
+    // The platform is back: the import goes on from the failed day up to now.
+    plataforma().esqueceRequisicoes();
+    rotasPorDia({{QStringLiteral("14/12"), lista({rota("R2", "DEF 5678", "1000")})}});
+    itens("R2", {.corpo = lista({item("it-2", "103", "1")})});
+    importa();
+    EXPECT_EQ(pedidos(),
+              (QStringList{"GET /api/rotas?pDataInicial=2026-12-13T08%3A00%3A00.000Z&pDataFinal=2026-12-14T08%3A00%3A00.000Z",
+                           "GET /api/rotas?pDataInicial=2026-12-14T08%3A00%3A00.000Z&pDataFinal=2026-12-15T08%3A00%3A00.000Z",
+                           "GET /api/rotas/R2/itens",
+                           "GET /api/rotas?pDataInicial=2026-12-15T08%3A00%3A00.000Z&pDataFinal=2026-12-16T08%3A00%3A00.000Z"}));
+    EXPECT_EQ(vinculados(), (QStringList{"R1|101|ABC-1234|1", "R2|103|DEF 5678|1"}));
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("15/12/2026 10:00:00"));
+    EXPECT_TRUE(saida().de(CorLog::Destaque).isEmpty());
 }
 
 // An unknown plate is recorded as an inconsistency of the route and stops the import; the routes before it
@@ -134,7 +204,7 @@ TEST_P(RotasRavex, AnUnknownPlateStopsTheImport) {
               QStringList{"Atenção! Veículo não cadastrado, verifique no console de integração"});
     EXPECT_EQ(logIntegracao().last().section(u'|', 1, 3),
               QStringLiteral("Atualização de Rotas Pendente INCLUSÃO|Integração Pendente (Cliente)|1"));
-    EXPECT_EQ(ponteiroRotas(), QStringLiteral("01/12/2026 08:00:00"));
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("14/12/2026 12:00:00"));
 }
 
 // The platform hands a route back until the window moves on: it joins the manifest made before, whose
@@ -215,7 +285,7 @@ TEST_P(RotasRavex, AFailedRouteLeavesNothingBehind) {
             EXPECT_EQ(falhas.first(), QString::fromUtf8(caso.falha) +
                                           QStringLiteral(", verifique no console de integração"));
         }
-        EXPECT_EQ(ponteiroRotas(), QStringLiteral("01/12/2026 08:00:00"));
+        EXPECT_EQ(ponteiroRotas(), QStringLiteral("14/12/2026 12:00:00"));
     }
     // The connection is free: a new transaction starts on it.
     EXPECT_TRUE(module().Database1.startTransaction());
@@ -245,9 +315,132 @@ TEST_P(RotasRavex, AMalformedReplyImportsNothing) {
                               QStringLiteral(", verifique no console de integração")});
         EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR")), QStringLiteral("0"));
         EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.ROMANEIO")), QStringLiteral("1"));
-        EXPECT_EQ(ponteiroRotas(), QStringLiteral("01/12/2026 08:00:00"));
+        EXPECT_EQ(ponteiroRotas(), QStringLiteral("14/12/2026 12:00:00"));
     }
     EXPECT_EQ(plataforma().requisicoes().size(), int(std::size(respostas)));
+}
+
+// A route the platform changed after it was imported: its manifest follows it. The vehicle and distance
+// become the route's, the orders still on it take their new plate and loading order, the new ones join,
+// and an order taken off it leaves the manifest as an undo would leave it.
+TEST_P(RotasRavex, AManifestFollowsItsChangedRoute) {
+    rotas(lista({rota("R1", "ABC-1234", "1000")}));
+    itens("R1", {.corpo = lista({item("it-1", "101", "1"), item("it-2", "103", "2")})});
+    importa();
+    rotas(lista({rota("R1", "DEF 5678", "2500")}));
+    itens("R1", {.corpo = lista({item("it-2", "103", "1"), item("it-3", "102", "2")})});
+    ponteiro(QStringLiteral("obterRotas"), QStringLiteral("14/12/2026 12:00:00"));
+    importa();
+    EXPECT_EQ(romaneios(), QStringList{"R1|8|2.5|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1"});
+    EXPECT_EQ(vinculados(), (QStringList{"R1|102|DEF 5678|2", "R1|103|DEF 5678|1"}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, USUARIO_INCLUSAO_ROMANEIO, "
+                                    "DATA_INCLUSAO_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101")),
+              QStringList{QStringLiteral("101|||")});
+    EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO")), QStringLiteral("2"));
+    EXPECT_EQ(saida().de(CorLog::Destaque),
+              QStringList{QStringLiteral("Roteirização id: R1 alterada na plataforma: veículo DEF 5678; distância de "
+                                         "2.5 km; pedidos retirados: 101.")});
+    EXPECT_TRUE(saida().de(CorLog::Falha).isEmpty());
+}
+
+// A manifest already shipped, or one whose order taken off the route was billed, stays as it was: the
+// route is refused with what changed and why, and the routes after it still come in.
+TEST_P(RotasRavex, AShippedOrBilledManifestKeepsItsRoute) {
+    rotas(lista({rota("R1", "ABC-1234", "1000"), rota("R2", "DEF 5678", "1000"), rota("R3", "ABC-1234", "1000")}));
+    itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
+    itens("R2", {.corpo = lista({item("it-2", "102", "1"), item("it-3", "103", "2")})});
+    itens("R3", {.corpo = lista({})});
+    importa();
+    executa(QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET DATA_EXPEDICAO = '2026-12-15 09:00:00' WHERE "
+                           "ID_INTEGRACAO_RAVEX = 'R1'"));
+    executa(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 102"));
+    const QString romaneioR1 =
+        valor(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'"));
+    const QString romaneioR3 =
+        valor(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R3'"));
+    saida().linhas.clear();
+    rotas(lista({rota("R1", "DEF 5678", "1000"), rota("R2", "DEF 5678", "1000"), rota("R3", "ABC-1234", "3000")}));
+    itens("R2", {.corpo = lista({item("it-3", "103", "2")})});
+    ponteiro(QStringLiteral("obterRotas"), QStringLiteral("14/12/2026 12:00:00"));
+    importa();
+    EXPECT_EQ(romaneios(), (QStringList{"R1|7|1|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1",
+                                        "R2|8|1|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1",
+                                        "R3|7|3|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1"}));
+    EXPECT_EQ(vinculados(), (QStringList{"R1|101|ABC-1234|1", "R2|102|DEF 5678|1", "R2|103|DEF 5678|2"}));
+    const QStringList motivos = {
+        QStringLiteral("A rota R1 mudou na plataforma (veículo DEF 5678), mas o romaneio %1 já foi expedido: o "
+                       "romaneio fica como estava.")
+            .arg(romaneioR1),
+        QStringLiteral("A rota R2 mudou na plataforma (pedidos retirados: 102), mas o pedido 102 já foi faturado: o "
+                       "romaneio fica como estava.")};
+    EXPECT_EQ(inconsistencias(), (QStringList{"R1|0|" + motivos[0], "R2|0|" + motivos[1]}));
+    EXPECT_EQ(saida().de(CorLog::Falha), motivos);
+    EXPECT_EQ(saida().de(CorLog::Destaque),
+              QStringList{QStringLiteral("Roteirização id: R3 alterada na plataforma: distância de 3 km.")});
+    EXPECT_EQ(ponteiroRotas(), QStringLiteral("15/12/2026 10:00:00"));
+    EXPECT_FALSE(romaneioR3.isEmpty());
+}
+
+// The operator's stop and the operation's time limit end an import between two requests: the routes
+// before stay, nothing of the route whose orders were about to be asked for is written, the pointer stays
+// at the start of its day, and the log says where the import stopped.
+TEST_P(RotasRavex, AnImportStopsBetweenTwoRequests) {
+    const QString aindaNao = QStringLiteral("o que foi concluído até aqui está gravado.");
+    const struct {
+        const char* nome;
+        std::function<void()> prepara;
+        QString mensagem;
+    } casos[] = {
+        {"operador",
+         [this] { saida().parada = [this] { return plataforma().requisicoes().size() >= 2; }; },
+         QStringLiteral("Operação interrompida pelo operador antes de \"Localizando Ítens Rotas...\"; ") + aindaNao},
+        {"limite",
+         [this] {
+             troca().limiteOperacao = 60000;
+             // The platform takes its time over the first route's orders.
+             itens("R1", {.corpo = lista({item("it-1", "101", "1")}),
+                          .antes = [this] { m_agora = m_agora.addSecs(61); }});
+         },
+         QStringLiteral("Operação interrompida antes de \"Localizando Ítens Rotas...\": passou do limite de 60 s por "
+                        "operação (ZORVA_MONITORAMENTO_LIMITE_MS); ") +
+             aindaNao},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        rotas(lista({rota("R1", "ABC-1234", "1000"), rota("R2", "DEF 5678", "1000")}));
+        itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
+        itens("R2", {.corpo = lista({item("it-2", "103", "1")})});
+        caso.prepara();
+        importa();
+        EXPECT_EQ(pedidos(), (QStringList{
+                                 "GET /api/rotas?pDataInicial=2026-12-14T12%3A00%3A00.000Z&pDataFinal=2026-12-15T12%3A00%3A00.000Z",
+                                 "GET /api/rotas/R1/itens"}));
+        EXPECT_EQ(vinculados(), QStringList{"R1|101|ABC-1234|1"});
+        EXPECT_EQ(romaneios().size(), 1);
+        EXPECT_EQ(saida().linhas.last(), QStringLiteral("preto|") + caso.mensagem);
+        EXPECT_EQ(logIntegracao().last().section(u'|', 2, 3), QStringLiteral("Integração Pendente (Cliente)|1"));
+        EXPECT_EQ(ponteiroRotas(), QStringLiteral("14/12/2026 12:00:00"));
+        // Undone for the next case.
+        saida().parada = nullptr;
+        troca().limiteOperacao = 15 * 60 * 1000;
+        m_agora = QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0));
+        plataforma().esqueceRequisicoes();
+        executa(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 101"));
+        executa(QStringLiteral("DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"));
+        executa(QStringLiteral("DELETE FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900"));
+    }
+}
+
+// A route pointer the console holds unreadable stops the import before anything is asked, logged under the
+// route resource as the library's own failure.
+TEST_P(RotasRavex, AnUnreadablePointerStopsBeforeAnyRequest) {
+    ponteiro(QStringLiteral("obterRotas"), QStringLiteral("31/02/2026 08:00:00"));
+    importa();
+    EXPECT_TRUE(pedidos().isEmpty());
+    EXPECT_EQ(saida().linhas.last(),
+              QStringLiteral("preto|Atenção! O recurso obterRotas não tem data inicial válida (ponteiro dd/mm/aaaa "
+                             "hh:mm:ss) no console de integração."));
+    EXPECT_EQ(logIntegracao(), QStringList{QStringLiteral("obterRotas|INCLUSÃO|Integração Pendente (Cliente)|1|0")});
 }
 
 INSTANTIATE_FOR_BOTH_BACKENDS(RotasRavex);

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -73,14 +74,13 @@ TEST_P(TelaMonitoramento, RepliesAreShownAsPlainText) {
     EXPECT_TRUE(form->memoRetorno->toPlainText().endsWith(QStringLiteral("Operação interrompida.\n\n")));
 }
 
-// While an operation waits for the platform, the form starts no other and does not close.
+// While an operation runs, the form starts no other and does not close.
 TEST_P(TelaMonitoramento, AnOperationRunsAlone) {
-    plataforma().responde("POST", "/api/grupos-referencia",
-                          {.corpo = R"({"success":true,"data":"g-1"})", .demora = std::chrono::milliseconds(800)});
     auto form = formulario();
     form->vSequencialPedido = 101;
     bool durante = false;
-    QTimer::singleShot(300, form.get(), [&] {
+    // Runs at the operation's first progress message.
+    QTimer::singleShot(0, form.get(), [&] {
         durante = form->emExecucao();
         EXPECT_FALSE(form->B_Sair->isEnabled());
         form->btnProcessaRetornoClick();
@@ -101,6 +101,46 @@ TEST_P(TelaMonitoramento, AnOperationRunsAlone) {
     EXPECT_FALSE(form->isVisible());
 }
 
+// "Interromper" stops the running operation before its next request, and the log says where; what was
+// done before stays. Meanwhile every other click is held back, in this form and in any other.
+TEST_P(TelaMonitoramento, InterromperStopsTheOperationBeforeItsNextRequest) {
+    jaAutenticado();
+    auto form = formulario();
+    form->vSequencialPedido = 101;
+    form->pnlOperacoes->show();
+    QWidget outra;
+    QPushButton botaoDeOutraTela(&outra);
+    int cliquesDeOutraTela = 0;
+    QObject::connect(&botaoDeOutraTela, &QPushButton::clicked, [&] { ++cliquesDeOutraTela; });
+    outra.show();
+    EXPECT_FALSE(form->btnInterromper->isEnabled());
+    bool clicado = false;
+    QObject::connect(form->memoRetorno, &QTextEdit::textChanged, form.get(), [&] {
+        if (clicado || !form->memoRetorno->toPlainText().contains(QStringLiteral("Tipo de Cliente enviado com sucesso")))
+            return;
+        clicado = true;
+        EXPECT_TRUE(form->btnInterromper->isEnabled());
+        QTest::mouseClick(form->btnProcessaRetorno, Qt::LeftButton);
+        QTest::mouseClick(&botaoDeOutraTela, Qt::LeftButton);
+        QTest::mouseClick(form->btnInterromper, Qt::LeftButton);
+    });
+    form->btnEnviaPedidosClick();
+    EXPECT_TRUE(clicado);
+    EXPECT_EQ(pedidos(), QStringList{QStringLiteral("POST /api/grupos-referencia")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_INTEGRACAO_RAVEX FROM ZORVA_FIN.TIPO_CLIENTE WHERE SEQUENCIAL_TIPO_CLIENTE = 50")),
+              QStringLiteral("id-1"));
+    EXPECT_EQ(cliquesDeOutraTela, 0);
+    const QString log = form->memoRetorno->toPlainText();
+    EXPECT_TRUE(log.endsWith(QStringLiteral("Operação interrompida pelo operador antes de \"Enviando Ponto de "
+                                            "Referencia...\"; o que foi concluído até aqui está gravado.\n\n")))
+        << log.toStdString();
+    EXPECT_FALSE(form->emExecucao());
+    EXPECT_FALSE(form->btnInterromper->isEnabled());
+    // Once it ended, the screens take clicks again.
+    QTest::mouseClick(&botaoDeOutraTela, Qt::LeftButton);
+    EXPECT_EQ(cliquesDeOutraTela, 1);
+}
+
 // The vehicle load sends one vehicle per call, by its equipment code.
 TEST_P(TelaMonitoramento, TheVehicleLoadSendsEachVehicleItIsGiven) {
     auto form = formulario();
@@ -111,6 +151,9 @@ TEST_P(TelaMonitoramento, TheVehicleLoadSendsEachVehicleItIsGiven) {
     const QString log = form->memoRetorno->toPlainText();
     EXPECT_TRUE(log.contains(QStringLiteral("Veículo enviado com sucesso...")));
     EXPECT_TRUE(log.endsWith(QStringLiteral("Código de equipamento inválido: \"oito\".\n\n"))) << log.toStdString();
+    // Found before any exchange: the library's own failure.
+    EXPECT_EQ(logIntegracao().last().section(u'|', 0, 0), QStringLiteral("Authenticate"));
+    EXPECT_EQ(logIntegracao().last().section(u'|', 2, 3), QStringLiteral("Integração Pendente (Cliente)|1"));
 }
 
 // "Processar Retorno" of a company of the Ravex layout imports the routes through the form, shows it

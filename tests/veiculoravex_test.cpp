@@ -14,7 +14,7 @@ protected:
     }
     void enviaCarga(qint64 equipamento) {
         troca().executaOperacao(QStringLiteral("Envia Carga"),
-                                [&] { OperacaoEnviaCarga(troca(), equipamento); });
+                                [&] { OperacaoEnviaCarga(troca(), QString::number(equipamento)); });
     }
     QStringList ids() {
         return linhas(QStringLiteral(

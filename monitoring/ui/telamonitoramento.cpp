@@ -6,7 +6,8 @@
 #include "trocamonitoramento.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -43,6 +44,16 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* pa
     memoRetorno->setFont(normal);
     auto* progresso = new QVBoxLayout(grpProgresso);
     progresso->addWidget(memoRetorno);
+    btnInterromper = new QPushButton(QStringLiteral("Interromper"), grpProgresso);
+    btnInterromper->setObjectName(QStringLiteral("btnInterromper"));
+    btnInterromper->setFont(normal);
+    btnInterromper->setEnabled(false);
+    connect(btnInterromper, &QPushButton::clicked, this, [this] {
+        m_paradaPedida = true;
+        btnInterromper->setEnabled(false);
+        exibirLog(QStringLiteral("Interrompendo antes da próxima requisição..."), CorLog::Destaque);
+    });
+    progresso->addWidget(btnInterromper, 0, Qt::AlignRight);
     body()->addWidget(grpProgresso, 1);
 
     pnlOperacoes = new QFrame(this);
@@ -108,12 +119,50 @@ void TF_IntegracaoMonitoramentoViagens::exibirLog(const QString& texto, CorLog c
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool TF_IntegracaoMonitoramentoViagens::paradaPedida() {
+    // The operator's input reaches the stop button only (see eventFilter).
+    QCoreApplication::processEvents();
+    return m_paradaPedida;
+}
+
+bool TF_IntegracaoMonitoramentoViagens::eventFilter(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Drop:
+        // A window passes its input on to the widget under it, which is where it is held back.
+        return objeto->isWidgetType() && objeto != btnInterromper;
+    default:
+        return false;
+    }
+}
+
 void TF_IntegracaoMonitoramentoViagens::executa(const QString& acao, const std::function<void()>& operacao) {
     guarded([&] {
         if (!m_mostrada)
             FormShow();
         B_Sair->setEnabled(false);
         m_troca->vCodigoEmpresa = vCodigoEmpresa;
+        if (emExecucao())
+            return;
+        // While the operation runs, the operator can only ask it to stop.
+        m_paradaPedida = false;
+        btnInterromper->setEnabled(true);
+        qApp->installEventFilter(this);
+        const auto fim = qScopeGuard([this] {
+            qApp->removeEventFilter(this);
+            btnInterromper->setEnabled(false);
+        });
         m_troca->executaOperacao(acao, operacao);
     });
     B_Sair->setEnabled(!emExecucao());
@@ -127,13 +176,7 @@ void TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick() {
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick() {
-    executa(QStringLiteral("Envia Carga"), [this] {
-        bool numero = false;
-        const qint64 codigo = vCodigoEquipamento.trimmed().toLongLong(&numero);
-        if (!numero)
-            throw Error(QStringLiteral("Código de equipamento inválido: \"%1\".").arg(vCodigoEquipamento));
-        OperacaoEnviaCarga(*m_troca, codigo);
-    });
+    executa(QStringLiteral("Envia Carga"), [this] { OperacaoEnviaCarga(*m_troca, vCodigoEquipamento); });
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick() {

@@ -27,7 +27,8 @@ class TrocaMonitoramento;
 //   delete form;
 //
 // No operation raises: failures are shown in red in the log and recorded in the console's exchange log.
-// While one runs, the form refuses a second one and refuses to close.
+// While one runs, the form refuses a second one and refuses to close; "Interromper" stops it before its
+// next request, and every other click, in this form or any other, waits until it ends.
 class TF_IntegracaoMonitoramentoViagens final : public TF_Single_Form5, private SaidaLog {
     Q_OBJECT
 public:
@@ -46,6 +47,8 @@ public:
     QPushButton* btnEnviaPedidos;
     QPushButton* btnEnviaCarga;
     QPushButton* btnProcessaRetorno;
+    // Enabled while an operation runs.
+    QPushButton* btnInterromper;
 
     // Reads the platform settings (the parameters of company 1); runs when the form is first shown.
     void FormShow();
@@ -74,10 +77,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void exibirLog(const QString& texto, CorLog cor) override;
+    bool paradaPedida() override;
     void executa(const QString& acao, const std::function<void()>& operacao);
 
     std::unique_ptr<TrocaMonitoramento> m_troca;
     bool m_mostrada = false;
+    bool m_paradaPedida = false;
 };
