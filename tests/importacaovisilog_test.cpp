@@ -153,6 +153,26 @@ TEST_P(ImportaVisilog, APartialImportKeepsWhatPassedAndListsTheRest) {
               QStringList{QStringLiteral("0")});
 }
 
+// The progress bar counts the routes as they are imported, and the panel is gone before the outcome is
+// told.
+TEST_P(ImportaVisilog, TheProgressBarCountsTheRoutes) {
+    importa(lista({rota(QString(), QStringLiteral("R9"), {{105, 1}}),
+                   rota(QStringLiteral("ABC-1234"), QStringLiteral("1"), {{101, 1}, {102, 2}}),
+                   rota(QStringLiteral("DEF5678"), QStringLiteral("2"), {{103, 1}})}));
+    EXPECT_EQ(progresso().events,
+              (QStringList{QStringLiteral("pos 0"), QStringLiteral("label Importando as rotas..."),
+                           QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("max 3"),
+                           QStringLiteral("pos 1"), QStringLiteral("refresh"), QStringLiteral("pos 2"),
+                           QStringLiteral("refresh"), QStringLiteral("pos 3"), QStringLiteral("refresh"),
+                           QStringLiteral("hide")}));
+    // A list that cannot be imported leaves no panel behind.
+    progresso().events.clear();
+    importa(lista({rota(QStringLiteral("ABC-1234"), QStringLiteral("1"), {{104, 1}}),
+                   QStringLiteral(R"({"ROT_PLACA":"","ROT_LISTPED":[]})")}));
+    EXPECT_EQ(progresso().events.last(), QStringLiteral("hide"));
+    EXPECT_TRUE(dialogs().texts().value(0).startsWith(falhou)) << dialogs().texts().join(u'\n').toStdString();
+}
+
 // Nothing to import is said as such, and leaves nothing behind; a list that cannot be read is a failure
 // with what came back, and leaves nothing either.
 TEST_P(ImportaVisilog, EmptyOrUnreadableListsImportNothing) {
@@ -199,7 +219,7 @@ TEST_P(ImportaVisilog, AListNestedDeeperThanTheBoundIsRefusedAndImportsNothing) 
         servico.responde({.resultado = lista});
         const QString rotas =
             buscaRotasVisilog({.usuario = QStringLiteral("operador"), .senha = QStringLiteral("x")},
-                              QStringLiteral("01/12/2026"), QStringLiteral("15/12/2026"));
+                              QStringLiteral("01/12/2026"), QStringLiteral("15/12/2026"), progresso());
         ASSERT_EQ(rotas.size(), lista.size()) << inicio.toStdString();
         EXPECT_EQ(importa(rotas), -1) << inicio.toStdString();
         EXPECT_EQ(

@@ -60,6 +60,7 @@ GridColumn editavel(GridColumn column) {
     return column;
 }
 
+
 // Columns shared by the order lists, after "Pedido".
 QList<GridColumn> colunasPedido(bool comRomaneio, bool motivo) {
     QList<GridColumn> columns = {coluna(QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("Pedido"), 70)};
@@ -483,10 +484,7 @@ void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp() {
 }
 
 void TF_IntegracaoPedidosRoteirizacao::openList(RowCacheModel* list) {
-    list->setParam(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa());
-    list->setParam(QStringLiteral("DATA_INICIAL"), QDateTime(edtDataInicial->date(), QTime(0, 0)));
-    list->setParam(QStringLiteral("DATA_FINAL"), QDateTime(edtDataFinal->date(), QTime(0, 0)));
-    list->open();
+    abreListaPedidos(*list, codigoEmpresa(), edtDataInicial->date(), edtDataFinal->date(), *pnlProgressBar);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
