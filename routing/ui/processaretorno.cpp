@@ -42,12 +42,12 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     }
     const std::optional<Roteirizador> roteirizador = roteirizadorDoLeiaute(layout);
     // The trip monitoring platform brings its routes through the monitoring form, which the operator reads
-    // and closes.
+    // and closes; the lists are then searched again, the orders now showing their manifests.
     if (roteirizador == Roteirizador::Ravex) {
         const auto monitoramento = abreMonitoramento();
         monitoramento->btnProcessaRetornoClick();
         mostraLogMonitoramento(*monitoramento);
-        abreRetornos();
+        B_LocalizarClick();
         return;
     }
 
