@@ -71,6 +71,10 @@ QString resultado(const QByteArray& resposta) {
 
 } // namespace
 
+int tempoLimiteVisilog() {
+    return deploymentTimeout(QStringLiteral("VISILOG_TIMEOUT_MS"), 30000);
+}
+
 QString buscaRotasVisilog(const AcessoVisilog& acesso, const QString& dataInicial, const QString& dataFinal,
                           Progress& progresso) {
     const QString endereco = deploymentSetting(QStringLiteral("VISILOG_URL")).trimmed();
@@ -83,7 +87,7 @@ QString buscaRotasVisilog(const AcessoVisilog& acesso, const QString& dataInicia
 
     const PainelProgresso painel(progresso, QStringLiteral("Consultando as rotas no serviço Visilog..."));
     HttpClient cliente;
-    cliente.setTimeLimit(deploymentTimeout(QStringLiteral("VISILOG_TIMEOUT_MS"), 30000));
+    cliente.setTimeLimit(tempoLimiteVisilog());
     cliente.setHeader("SOAPAction", ('"' + servico + QStringLiteral("getRotasPer") + '"').toUtf8());
     const HttpResponse resposta =
         cliente.send("POST", url, envelope(servico, autenticacao(acesso), dataInicial, dataFinal),

@@ -282,6 +282,31 @@ TEST_P(GerarRemessa, AVisilogCustomerWhoseRecordHasNoStatusIsNotSentAgain) {
     EXPECT_EQ(clientesNaPlanilha, QStringList{QStringLiteral("I:11")});
 }
 
+// Recording a customer fails in the database: the remittance keeps nothing, neither the orders' records
+// nor the customer recorded before the failing one, nor a sheet, nor its batch; the ticks stay.
+TEST_P(GerarRemessa, AFailureRecordingAVisilogCustomerKeepsNothingOfTheRemittance) {
+    // Customer 10 was asked for again (its record is updated), customer 11 is new (its record is added).
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+                       "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (900, 10, 'P', 'CLI0.xls')"));
+    host().failWrite(QStringLiteral("TRAVA_CLIENTE"), QStringLiteral("INSERT"), QStringLiteral("ZORVA_VEN"),
+                     QStringLiteral("CLIENTE_INTEGRACAO"), QStringLiteral("NEW.CODIGO_CLIENTE = 11"));
+    auto tela = abreTela(2);
+    marca(*tela, {21, 22});
+    gera(*tela);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{confirmaPendentes});
+    ASSERT_EQ(m_erros.size(), 1);
+    EXPECT_TRUE(m_erros[0].contains(QStringLiteral("travado"))) << m_erros[0].toStdString();
+    EXPECT_TRUE(arquivos(2).isEmpty()) << arquivos(2).join(u' ').toStdString();
+    EXPECT_TRUE(enviados().isEmpty());
+    EXPECT_EQ(host().rows(QStringLiteral("SELECT CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO FROM "
+                                         "ZORVA_VEN.CLIENTE_INTEGRACAO ORDER BY CODIGO_CLIENTE")),
+              QStringList{QStringLiteral("10|P|CLI0.xls")});
+    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.LOTE_ARQUIVO_ROTEIRIZADOR")).toInt(),
+              0);
+    EXPECT_EQ(marcados(*tela->Q_Pedidos), (QList<int>{21, 22}));
+}
+
 // The operator is told the customers are being checked before anything is read, and what the router has
 // of them is read at once: as many statements for two customers as for one.
 TEST_P(GerarRemessa, VisilogShowsItChecksTheCustomersBeforeReadingThemAllAtOnce) {

@@ -153,6 +153,26 @@ TEST_P(ImportaVisilog, APartialImportKeepsWhatPassedAndListsTheRest) {
               QStringList{QStringLiteral("0")});
 }
 
+// A plate no vehicle has is the route's only fault: the route is imported with vehicle 0, its orders linked
+// in loading order, and the operator is shown the vehicle on the list instead of a success.
+TEST_P(ImportaVisilog, AnUnknownVehicleKeepsItsRouteAndIsListed) {
+    const qint64 resultado =
+        importa(lista({rota(QStringLiteral("ZZZ9999"), QStringLiteral("5"), {{101, 2}, {102, 1}})}));
+    EXPECT_EQ(resultado, 0);
+    EXPECT_EQ(dialogs().texts(), QStringList{comInconsistencias});
+    EXPECT_EQ(inconsistencias(*m_importacao),
+              QStringList{QStringLiteral("0|ZZZ9999|Veículo não cadastrado.")});
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT r.CODIGO_VEICULO, r.PLACA_VEICULO, p.SEQUENCIAL_PEDIDO, "
+                              "p.ORDEM_CARREGAMENTO FROM ZORVA_VEN.PEDIDO p JOIN ZORVA_VEN.ROMANEIO r ON "
+                              "r.SEQUENCIAL_ROMANEIO = p.SEQUENCIAL_ROMANEIO WHERE r.SEQUENCIAL_ROMANEIO "
+                              "<> 900 ORDER BY p.SEQUENCIAL_PEDIDO")),
+        (QStringList{QStringLiteral("0|ZZZ9999|101|1"), QStringLiteral("0|ZZZ9999|102|2")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, CODIGO_ROTA_VISILOG FROM "
+                                    "ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO ORDER BY SEQUENCIAL_PEDIDO")),
+              (QStringList{QStringLiteral("101|R5"), QStringLiteral("102|R5")}));
+}
+
 // The progress bar counts the routes as they are imported, and the panel is gone before the outcome is
 // told.
 TEST_P(ImportaVisilog, TheProgressBarCountsTheRoutes) {

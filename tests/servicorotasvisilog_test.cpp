@@ -97,6 +97,14 @@ TEST_F(ServicoRotas, TheProgressPanelShowsWhileTheServiceAnswers) {
     EXPECT_EQ(m_progresso.eventos.last(), QStringLiteral("hide (2)"));
 }
 
+// Without the setting the whole call may take 30 s; the setting, when it is a positive number, replaces it.
+TEST_F(ServicoRotas, TheTimeLimitIsThirtySecondsUnlessSet) {
+    qunsetenv("ZORVA_VISILOG_TIMEOUT_MS");
+    EXPECT_EQ(tempoLimiteVisilog(), 30000);
+    qputenv("ZORVA_VISILOG_TIMEOUT_MS", "400");
+    EXPECT_EQ(tempoLimiteVisilog(), 400);
+}
+
 // Every way the call can fail raises with the reason, and the password shows in none of them.
 TEST_F(ServicoRotas, FailuresRaiseWithTheirReason) {
     const struct {
