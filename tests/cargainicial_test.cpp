@@ -450,10 +450,10 @@ TEST_P(CargaInicial, TheCustomerListIsReadUnderTheProgressPanel) {
     lista.setSql(sqlClientesCargaInicial(database().dialect()));
     abreClientesCargaInicial(lista, 1, dezembro, m_progress);
     EXPECT_EQ(lista.rowCount(), 5);
-    EXPECT_EQ(
-        m_progress.events,
-        (QStringList{QStringLiteral("pos 0"), QStringLiteral("label Localizando os clientes do período..."),
-                     QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("hide")}));
+    const QStringList eventos = {QStringLiteral("pos 0"),
+                                 QStringLiteral("label Localizando os clientes do período..."),
+                                 QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("hide")};
+    EXPECT_EQ(m_progress.events, eventos);
 
     m_progress.events.clear();
     RowCacheModel semTabela(database());
@@ -462,7 +462,7 @@ TEST_P(CargaInicial, TheCustomerListIsReadUnderTheProgressPanel) {
                        "AND DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"));
     EXPECT_ANY_THROW(abreClientesCargaInicial(semTabela, 1, dezembro, m_progress));
     EXPECT_FALSE(semTabela.isOpen());
-    EXPECT_EQ(m_progress.events.last(), QStringLiteral("hide"));
+    EXPECT_EQ(m_progress.events, eventos);
 }
 
 TEST_P(CargaInicial, CustomerFilesOfTheLoadedPeriod) {

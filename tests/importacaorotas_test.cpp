@@ -115,6 +115,7 @@ TEST_P(ImportacaoRotasRegras, TheProgressBarFollowsTheReadingOfTheFile) {
         dialogs().clearMessages();
         ASSERT_GT(caso.importa(caminho), 0) << dialogs().texts().join(u'\n').toStdString();
         const QStringList eventos = progresso().events;
+        ASSERT_GE(eventos.size(), 6) << eventos.join(u' ').toStdString();
         EXPECT_EQ(eventos.mid(0, 5),
                   (QStringList{
                       QStringLiteral("pos 0"), QStringLiteral("label Importando o arquivo %1...").arg(nome),

@@ -189,7 +189,10 @@ TEST_P(ImportaVisilog, TheProgressBarCountsTheRoutes) {
     progresso().events.clear();
     importa(lista({rota(QStringLiteral("ABC-1234"), QStringLiteral("1"), {{104, 1}}),
                    QStringLiteral(R"({"ROT_PLACA":"","ROT_LISTPED":[]})")}));
-    EXPECT_EQ(progresso().events.last(), QStringLiteral("hide"));
+    EXPECT_EQ(progresso().events,
+              (QStringList{QStringLiteral("pos 0"), QStringLiteral("label Importando as rotas..."),
+                           QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("max 2"),
+                           QStringLiteral("pos 1"), QStringLiteral("refresh"), QStringLiteral("hide")}));
     EXPECT_TRUE(dialogs().texts().value(0).startsWith(falhou)) << dialogs().texts().join(u'\n').toStdString();
 }
 

@@ -303,15 +303,15 @@ TEST_P(OrderLists, AListIsReadUnderTheProgressPanel) {
     RecordingProgress progresso;
     abreListaPedidos(lista, 1, QDate(2023, 12, 1), QDate(2023, 12, 31), progresso);
     EXPECT_EQ(lista.rowCount(), 10);
-    EXPECT_EQ(progresso.events,
-              (QStringList{QStringLiteral("pos 0"), QStringLiteral("label Localizando os pedidos..."),
-                           QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("hide")}));
+    const QStringList eventos = {QStringLiteral("pos 0"), QStringLiteral("label Localizando os pedidos..."),
+                                 QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("hide")};
+    EXPECT_EQ(progresso.events, eventos);
 
     insereItem(100, QStringLiteral("3, 0, 'K', 2"));
     progresso.events.clear();
     EXPECT_THROW(abreListaPedidos(lista, 1, QDate(2023, 12, 1), QDate(2023, 12, 31), progresso), Error);
     EXPECT_FALSE(lista.isOpen());
-    EXPECT_EQ(progresso.events.last(), QStringLiteral("hide"));
+    EXPECT_EQ(progresso.events, eventos);
 }
 
 TEST_P(OrderLists, AListThatCannotCountVolumesNamesTheProductsWithoutWeight) {

@@ -85,16 +85,20 @@ TEST_F(ServicoRotas, AReplyStartingWithTLosesItsFirstTwoCharacters) {
 // The operator sees what the screen waits for before the service is asked, and the panel goes when the
 // answer came, also when it was a failure.
 TEST_F(ServicoRotas, TheProgressPanelShowsWhileTheServiceAnswers) {
-    const QString rotulo = QStringLiteral("label Consultando as rotas no serviço Visilog... (0)");
+    // The panel's calls when the service had received `antes` calls before this one.
+    const auto esperados = [](int antes) {
+        const QString durante = QStringLiteral(" (%1)").arg(antes);
+        return QStringList{QStringLiteral("label Consultando as rotas no serviço Visilog...") + durante,
+                           QStringLiteral("show") + durante, QStringLiteral("refresh") + durante,
+                           QStringLiteral("hide (%1)").arg(antes + 1)};
+    };
     m_servico.responde({.resultado = QStringLiteral("[]")});
     busca();
-    EXPECT_EQ(m_progresso.eventos, (QStringList{rotulo, QStringLiteral("show (0)"),
-                                                QStringLiteral("refresh (0)"), QStringLiteral("hide (1)")}));
+    EXPECT_EQ(m_progresso.eventos, esperados(0));
     m_progresso.eventos.clear();
     m_servico.responde({.falha = QStringLiteral("Conta bloqueada")});
     EXPECT_THROW(busca(), Error);
-    EXPECT_EQ(m_progresso.eventos.value(1), QStringLiteral("show (1)"));
-    EXPECT_EQ(m_progresso.eventos.last(), QStringLiteral("hide (2)"));
+    EXPECT_EQ(m_progresso.eventos, esperados(1));
 }
 
 // Without the setting the whole call may take 30 s; the setting, when it is a positive number, replaces it.
