@@ -339,7 +339,7 @@ TEST_P(Grid, TheColumnMenuShowsAndHidesColumns) {
     QMenu* aberto = menu();
     ASSERT_NE(aberto, nullptr);
     EXPECT_TRUE(aberto->isVisible());
-    EXPECT_EQ(entradas(*aberto), (QStringList{QStringLiteral("Pedido [x]"), QStringLiteral("Emissão [x]"),
+    ASSERT_EQ(entradas(*aberto), (QStringList{QStringLiteral("Pedido [x]"), QStringLiteral("Emissão [x]"),
                                               QStringLiteral("Peso [x]"), QStringLiteral("Observação [x]"),
                                               QStringLiteral("Situação [ ]")}));
     aberto->actions().at(4)->trigger();

@@ -321,7 +321,7 @@ TEST_P(Roteirizados, TheHiddenColumnsOfTheRoutedListShowFromTheColumnMenu) {
     QStringList entradas;
     for (QAction* acao : menu->actions())
         entradas << acao->text() + (acao->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"));
-    EXPECT_EQ(entradas, (QStringList{QStringLiteral("Código [x]"), QStringLiteral("Data Importação [x]"),
+    ASSERT_EQ(entradas, (QStringList{QStringLiteral("Código [x]"), QStringLiteral("Data Importação [x]"),
                                      QStringLiteral("Inconsistências [x]"), QStringLiteral("Situação [ ]"),
                                      QStringLiteral("Empresa [ ]"), QStringLiteral("Situação [ ]"),
                                      QStringLiteral("Arquivo [ ]")}));
