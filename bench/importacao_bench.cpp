@@ -12,6 +12,7 @@
 #include "importacaovisilog.h"
 #include "rowcachemodel.h"
 #include "scripteddialogs.h"
+#include "semprogresso.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
 
@@ -298,9 +299,10 @@ void mede(BenchBackend backend, TDatabase& database, int rotas) {
     parametros.setParam(QStringLiteral("CODIGO_EMPRESA"), empresa);
     parametros.open();
     ScriptedDialogs dialogs;
-    ImportacaoPathFind importacaoPathFind(database, dialogs, parametros);
-    ImportacaoRoadnet importacaoRoadnet(database, dialogs, parametros);
-    ImportacaoVisilog importacaoVisilog(database, dialogs, parametros);
+    SemProgresso progresso;
+    ImportacaoPathFind importacaoPathFind(database, dialogs, progresso, parametros);
+    ImportacaoRoadnet importacaoRoadnet(database, dialogs, progresso, parametros);
+    ImportacaoVisilog importacaoVisilog(database, dialogs, progresso, parametros);
     const QString visilog = rotasVisilog(roteiro);
 
     const auto mostra = [&](const char* roteirizador, const Tempos& tempos) {

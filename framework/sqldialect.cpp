@@ -37,6 +37,11 @@ QString SqlDialect::dateParameter(const QString& placeholder) const {
     return isSqlite() ? placeholder : QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(placeholder);
 }
 
+QString SqlDialect::timeOfDay(const QString& expression) const {
+    return isSqlite() ? QStringLiteral("strftime('%H:%M', %1)").arg(expression)
+                      : QStringLiteral("TO_CHAR(%1, 'HH24:MI')").arg(expression);
+}
+
 QString SqlDialect::addDays(const QString& expression, int days) const {
     return isSqlite() ? QStringLiteral("datetime(%1, '%2 days')").arg(expression).arg(days, 0, 10)
                       : QStringLiteral("(%1 + INTERVAL '%2 days')").arg(expression).arg(days);

@@ -25,6 +25,8 @@ public:
     QString truncDay(const QString& expression) const;
     // A bound parameter used as a date and time where nothing else tells its type (":DATA_FINAL").
     QString dateParameter(const QString& placeholder) const;
+    // The hours and minutes of a date and time expression, as text "hh:mm" (24-hour clock).
+    QString timeOfDay(const QString& expression) const;
     // A date and time expression moved by whole days.
     QString addDays(const QString& expression, int days) const;
     // The start of the day of a date and time parameter, moved by whole days, as a bound that a stored date

@@ -4,6 +4,8 @@
 #include "dialogs.h"
 #include "errors.h"
 #include "librarysettings.h"
+#include "painelprogresso.h"
+#include "progress.h"
 #include "retornopathfind.h"
 #include "rowcachemodel.h"
 #include "sessionservices.h"
@@ -11,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,11 @@ void percorreArquivoRetorno(const QString& caminho) {
     }
 }
 
+void ImportacaoArquivoRetorno::avancaLeitura(const QIODevice& arquivo) const {
+    progresso().setPosition(int(arquivo.pos() * 100 / std::max<qint64>(arquivo.size(), 1)));
+    progresso().refresh();
+}
+
 qint64 ImportacaoArquivoRetorno::importa(Roteirizador roteirizador, const QString& caminho, int codigoEmpresa,
                                          const LeituraRotas& leRotas) {
     ImportacaoRotas importacao(database(), roteirizador, qryInconsistencias(), destino());
@@ -54,6 +62,9 @@ qint64 ImportacaoArquivoRetorno::importa(Roteirizador roteirizador, const QStrin
             const SeparadorDecimal pontoDecimal(u'.');
             QFile arquivo(caminho);
             abreArquivoRetorno(arquivo);
+            const PainelProgresso painel(
+                progresso(), QStringLiteral("Importando o arquivo %1...").arg(QFileInfo(caminho).fileName()));
+            progresso().setMaximum(100);
             qryInconsistencias().open();
             Transacao transacao(database());
             importacao.gravaRetorno(codigoEmpresa, QFileInfo(caminho).fileName(), fretePadrao());

@@ -25,12 +25,17 @@ using LeituraRotas = std::function<std::optional<QString>(ImportacaoRotas& impor
 // is read.
 class ImportacaoArquivoRetorno : public ImportacaoRetorno {
 public:
-    ImportacaoArquivoRetorno(TDatabase& database, Dialogs& dialogos, RowCacheModel& parametros)
-        : ImportacaoRetorno(database, dialogos, parametros, ImportacaoRotas::DestinoInconsistencias::Lista) {}
+    ImportacaoArquivoRetorno(TDatabase& database, Dialogs& dialogos, Progress& progresso,
+                             RowCacheModel& parametros)
+        : ImportacaoRetorno(database, dialogos, progresso, parametros,
+                            ImportacaoRotas::DestinoInconsistencias::Lista) {}
 
 protected:
+    // The progress bar follows the reading of the file, by the share of it read so far.
     qint64 importa(Roteirizador roteirizador, const QString& caminho, int codigoEmpresa,
                    const LeituraRotas& leRotas);
+    // Moves the progress bar to where the reading of the file has come; the reading calls it for each route.
+    void avancaLeitura(const QIODevice& arquivo) const;
 };
 
 // Opens a return file for reading, or fails saying which file could not be opened and why.

@@ -25,12 +25,14 @@ qint64 ImportacaoPathFind::importa(const QString& caminho, int codigoEmpresa, Le
     const qint64 tipoPedagio = tipoDespesaPedagio();
     const bool monitoramento = leiaute == LeiautePathFind::Monitoramento;
 
-    const auto leRotas = [&](ImportacaoRotas& importacao, QIODevice& arquivo) -> std::optional<QString> {
+    const auto leRotas = [&, this](ImportacaoRotas& importacao,
+                                   QIODevice& arquivo) -> std::optional<QString> {
         LeitorRetornoPathFind leitor(arquivo, leiaute);
         // The route id of the file's first stop line, and of the last one read.
         QString idRoute;
         QString ultimoIdRoute;
         while (std::optional<RotaPathFind> rota = leitor.proximaRota()) {
+            avancaLeitura(arquivo);
             importacao.iniciaRomaneio(rota->placa, rota->distancia, rota->valorPedagio);
             const qint64 romaneio = importacao.romaneioAtual();
             if (tipoPedagio > 0 && rota->valorPedagio > 0) {

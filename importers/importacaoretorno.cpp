@@ -2,10 +2,12 @@
 
 #include "rowcachemodel.h"
 
-ImportacaoRetorno::ImportacaoRetorno(TDatabase& database, Dialogs& dialogos, RowCacheModel& parametros,
+ImportacaoRetorno::ImportacaoRetorno(TDatabase& database, Dialogs& dialogos, Progress& progresso,
+                                     RowCacheModel& parametros,
                                      ImportacaoRotas::DestinoInconsistencias destino)
-    : idTipoDespesaPedagio(0), m_database(database), m_dialogos(dialogos), m_parametros(parametros),
-      m_destino(destino), m_inconsistencias(std::make_unique<RowCacheModel>(database)) {
+    : idTipoDespesaPedagio(0), m_database(database), m_dialogos(dialogos), m_progresso(progresso),
+      m_parametros(parametros), m_destino(destino),
+      m_inconsistencias(std::make_unique<RowCacheModel>(database)) {
     m_inconsistencias->setObjectName(QStringLiteral("qryInconsistencias"));
     m_inconsistencias->setSql(ImportacaoRotas::sqlInconsistencias(destino));
 }

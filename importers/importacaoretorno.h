@@ -6,15 +6,17 @@
 #include <memory>
 
 class Dialogs;
+class Progress;
 class RowCacheModel;
 class TDatabase;
 
 // What every import of a router's return shares, whatever brings the routes (a file, a service): the
-// inconsistency list it fills and the values the integration screen hands over.
+// inconsistency list it fills, the progress panel it reports to and the values the integration screen hands
+// over.
 class ImportacaoRetorno {
 public:
     // parametros: the integration screen's open routing parameters of the company.
-    ImportacaoRetorno(TDatabase& database, Dialogs& dialogos, RowCacheModel& parametros,
+    ImportacaoRetorno(TDatabase& database, Dialogs& dialogos, Progress& progresso, RowCacheModel& parametros,
                       ImportacaoRotas::DestinoInconsistencias destino);
     virtual ~ImportacaoRetorno();
     ImportacaoRetorno(const ImportacaoRetorno&) = delete;
@@ -29,6 +31,7 @@ public:
 protected:
     TDatabase& database() const { return m_database; }
     Dialogs& dialogos() const { return m_dialogos; }
+    Progress& progresso() const { return m_progresso; }
     ImportacaoRotas::DestinoInconsistencias destino() const { return m_destino; }
     qint64 tipoDespesaPedagio() const { return idTipoDespesaPedagio.toLongLong(); }
     // FRETE_PADRAO of the routing parameters as they are open now.
@@ -37,6 +40,7 @@ protected:
 private:
     TDatabase& m_database;
     Dialogs& m_dialogos;
+    Progress& m_progresso;
     RowCacheModel& m_parametros;
     ImportacaoRotas::DestinoInconsistencias m_destino;
     std::unique_ptr<RowCacheModel> m_inconsistencias;

@@ -11,7 +11,7 @@ qint64 ImportacaoRoadnet::processaRetorno(const QString& caminho, int codigoEmpr
     // Read through once before anything starts, so that an unreadable file stops here.
     percorreArquivoRetorno(caminho);
 
-    const auto leRotas = [](ImportacaoRotas& importacao, QIODevice& arquivo) -> std::optional<QString> {
+    const auto leRotas = [this](ImportacaoRotas& importacao, QIODevice& arquivo) -> std::optional<QString> {
         LeitorLinhasRetorno linhas(arquivo);
         // The orders of one route are checked together once its last line is read, their situations read
         // at once; its manifest starts at its first line, as the lines come.
@@ -33,6 +33,7 @@ qint64 ImportacaoRoadnet::processaRetorno(const QString& caminho, int codigoEmpr
             LinhaRoadnet linha = leLinhaRoadnet(*texto, linhas.numero());
             // Route 0 starts no manifest; the orders before any route fail for want of a vehicle.
             if (linha.rota != rotaAnterior) {
+                avancaLeitura(arquivo);
                 importaPedidos();
                 importacao.iniciaRomaneio(linha.placa, linha.distancia(), 0);
             }

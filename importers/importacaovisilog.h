@@ -7,8 +7,8 @@
 // order gets its loading order from its place in the route.
 class ImportacaoVisilog final : public ImportacaoRetorno {
 public:
-    ImportacaoVisilog(TDatabase& database, Dialogs& dialogos, RowCacheModel& parametros)
-        : ImportacaoRetorno(database, dialogos, parametros,
+    ImportacaoVisilog(TDatabase& database, Dialogs& dialogos, Progress& progresso, RowCacheModel& parametros)
+        : ImportacaoRetorno(database, dialogos, progresso, parametros,
                             ImportacaoRotas::DestinoInconsistencias::ListaETabela) {}
 
     // texto: the route list of the route service. Result: the new return id when nothing was refused; 0

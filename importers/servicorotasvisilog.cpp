@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "httpclient.h"
 #include "librarysettings.h"
+#include "painelprogresso.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -70,7 +71,12 @@ QString resultado(const QByteArray& resposta) {
 
 } // namespace
 
-QString buscaRotasVisilog(const AcessoVisilog& acesso, const QString& dataInicial, const QString& dataFinal) {
+int tempoLimiteVisilog() {
+    return deploymentTimeout(QStringLiteral("VISILOG_TIMEOUT_MS"), 30000);
+}
+
+QString buscaRotasVisilog(const AcessoVisilog& acesso, const QString& dataInicial, const QString& dataFinal,
+                          Progress& progresso) {
     const QString endereco = deploymentSetting(QStringLiteral("VISILOG_URL")).trimmed();
     if (endereco.isEmpty())
         throw Error(QStringLiteral(
@@ -79,8 +85,9 @@ QString buscaRotasVisilog(const AcessoVisilog& acesso, const QString& dataInicia
         deploymentSetting(QStringLiteral("VISILOG_NAMESPACE"), QStringLiteral("http://tempuri.org/"));
     const QUrl url(endereco + caminhoServicoVisilog);
 
+    const PainelProgresso painel(progresso, QStringLiteral("Consultando as rotas no serviço Visilog..."));
     HttpClient cliente;
-    cliente.setTimeLimit(deploymentTimeout(QStringLiteral("VISILOG_TIMEOUT_MS"), 30000));
+    cliente.setTimeLimit(tempoLimiteVisilog());
     cliente.setHeader("SOAPAction", ('"' + servico + QStringLiteral("getRotasPer") + '"').toUtf8());
     const HttpResponse resposta =
         cliente.send("POST", url, envelope(servico, autenticacao(acesso), dataInicial, dataFinal),

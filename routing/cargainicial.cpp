@@ -6,6 +6,7 @@
 #include "diretorioexportacao.h"
 #include "errors.h"
 #include "lotearquivos.h"
+#include "painelprogresso.h"
 #include "progress.h"
 #include "remessacliente.h"
 #include "remessaproduto.h"
@@ -28,22 +29,6 @@ template <typename Escritor> QString gravaNaPasta(const AmbienteCargaInicial& am
     exigeDiretorioExportacao(ambiente.diretorio, dialogs(), ambiente.progresso);
     return gravaLote(ambiente.database, ambiente.codigoEmpresa, ambiente.diretorio, std::forward<Escritor>(escreve));
 }
-
-// The progress panel of one run: shown at its start with an empty label, hidden whatever way it ends.
-class PainelProgresso final {
-public:
-    explicit PainelProgresso(Progress& progresso) : m_progresso(progresso) {
-        m_progresso.setPosition(0);
-        m_progresso.setLabel(QString());
-        m_progresso.show();
-    }
-    ~PainelProgresso() { m_progresso.hide(); }
-    PainelProgresso(const PainelProgresso&) = delete;
-    PainelProgresso& operator=(const PainelProgresso&) = delete;
-
-private:
-    Progress& m_progresso;
-};
 
 // Makes the list's current record current again when a run ends; a list read again in between finds it by
 // its key column.
@@ -270,6 +255,15 @@ QString geraCargaVeiculos(const AmbienteCargaInicial& ambiente, RowCacheModel& v
             return geraRemessaVeiculo(ambiente.database, ambiente.progresso, lote, consulta);
         });
     });
+}
+
+void abreClientesCargaInicial(RowCacheModel& clientes, int codigoEmpresa, const PeriodoClientes& periodo,
+                              Progress& progresso) {
+    clientes.setParam(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);
+    clientes.setParam(QStringLiteral("DATA_INICIAL"), QDateTime(periodo.inicial, QTime(0, 0)));
+    clientes.setParam(QStringLiteral("DATA_FINAL"), QDateTime(periodo.final, QTime(0, 0)));
+    const PainelProgresso painel(progresso, QStringLiteral("Localizando os clientes do período..."));
+    clientes.open();
 }
 
 QString geraCargaClientes(const AmbienteCargaInicial& ambiente, const PeriodoClientes& periodo) {

@@ -63,6 +63,11 @@ struct PeriodoClientes {
     QDate final;
 };
 
+// Opens the customer list (the statement of sqlClientesCargaInicial) of the company for the period, the
+// progress panel up while the list is read.
+void abreClientesCargaInicial(RowCacheModel& clientes, int codigoEmpresa, const PeriodoClientes& periodo,
+                              Progress& progresso);
+
 // Each run asks first where the operator must confirm, shows the progress panel and hides it on every path,
 // and writes its file as a batch of its own: placed whole, beside any file of the same name, or not at all.
 // A writer's failure is shown and stops the run with Abort. Each returns where its file was placed (empty

@@ -280,16 +280,37 @@ bool geraGenerico(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const P
     return true;
 }
 
+qlonglong codigoCliente(const Linha& linha) {
+    return linha.valor("CODIGO_CLIENTE").toLongLong();
+}
+
+// What the router has of each customer of the rows (SITUACAO_INTEGRACAO by customer), read at once.
+QHash<qlonglong, QString> situacoesClientes(const AmbienteRemessa& ambiente, const QList<Linha>& linhas) {
+    QList<qlonglong> codigos;
+    codigos.reserve(linhas.size());
+    for (const Linha& linha : linhas)
+        codigos << codigoCliente(linha);
+    return situacoesClientesIntegrados(ambiente.database, codigos);
+}
+
 // Visilog: customer and order sheets of the ticked rows on screen. From the pending list a customer
 // goes when the router does not have it yet ("I") or asked for it again ("P", sent as "A").
 bool geraVisilog(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const PedidosDaTela& pedidos) {
     const QList<Linha> marcadasNaTela = marcadas(pedidos, true);
     if (marcadasNaTela.isEmpty())
         return false;
+    // Taking the orders and their customers and reading what the router has may wait for another session.
+    Progress& progresso = ambiente.progresso;
+    progresso.show();
+    progresso.setLabel(QStringLiteral("Verificando os clientes dos pedidos marcados..."));
+    progresso.refresh();
     TransacaoRemessa transacao(ambiente.database);
     PedidosReservados reservados;
     const QList<Linha> linhas = reservaLinhas(ambiente, pagina, marcadasNaTela, reservados);
     reservaClientes(ambiente.database, numerosPedidos(linhas));
+    const QHash<qlonglong, QString> situacoes = pagina == PaginaRemessa::Pendentes
+                                                    ? situacoesClientes(ambiente, linhas)
+                                                    : QHash<qlonglong, QString>();
     QList<TPedidoRastreador> registros;
     QList<TClienteRastreador> clientes;
     QSet<QString> vistos;
@@ -302,9 +323,8 @@ bool geraVisilog(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const Pe
         QString idEntrada = QStringLiteral("A");
         if (pagina == PaginaRemessa::Pendentes) {
             // A row of any status but "P", none included, means the router has the customer.
-            const std::optional<QString> situacao =
-                situacaoClienteIntegrado(ambiente.database, linha.valor("CODIGO_CLIENTE"));
-            if (!situacao)
+            const auto situacao = situacoes.constFind(codigoCliente(linha));
+            if (situacao == situacoes.cend())
                 idEntrada = QStringLiteral("I");
             else if (*situacao != QLatin1String("P"))
                 continue;

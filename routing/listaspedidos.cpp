@@ -3,8 +3,12 @@
 #include "database.h"
 #include "errors.h"
 #include "medidasitens.h"
+#include "painelprogresso.h"
+#include "rowcachemodel.h"
 #include "sqldialect.h"
 #include "sqlquery.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -213,6 +217,15 @@ QString sqlRetornos(const SqlDialect& dialect) {
         .arg(dialect.truncDay(QStringLiteral("r.data_importacao")),
              dialect.truncDay(dialect.dateParameter(QStringLiteral(":data_inicial"))),
              dialect.truncDay(dialect.dateParameter(QStringLiteral(":data_final"))));
+}
+
+void abreListaPedidos(RowCacheModel& lista, int codigoEmpresa, const QDate& inicial, const QDate& final,
+                      Progress& progresso) {
+    lista.setParam(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);
+    lista.setParam(QStringLiteral("DATA_INICIAL"), QDateTime(inicial, QTime(0, 0)));
+    lista.setParam(QStringLiteral("DATA_FINAL"), QDateTime(final, QTime(0, 0)));
+    const PainelProgresso painel(progresso, QStringLiteral("Localizando os pedidos..."));
+    lista.open();
 }
 
 QList<EmpresaPermitida> empresasPermitidas(TDatabase& database) {

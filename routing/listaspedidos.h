@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariant>
 
+class Progress;
+class QDate;
+class RowCacheModel;
 class SqlDialect;
 class TDatabase;
 
@@ -24,6 +27,11 @@ ListQuery sqlPedidosInconsistentes(const SqlDialect& dialect);
 ListQuery sqlPedidosEnviados(const SqlDialect& dialect);
 // The router returns imported in the period.
 QString sqlRetornos(const SqlDialect& dialect);
+
+// Opens (or reads again) an order list of the company for the period, the progress panel up while the
+// list is read.
+void abreListaPedidos(RowCacheModel& lista, int codigoEmpresa, const QDate& inicial, const QDate& final,
+                      Progress& progresso);
 
 // A company the session's user may work on, as the company selector lists it.
 struct EmpresaPermitida {

@@ -1,6 +1,7 @@
 #include "pedidointegracao.h"
 
 #include "errors.h"
+#include "listasin.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
 #include "upsert.h"
@@ -57,13 +58,17 @@ void atualizaClienteIntegracao(TDatabase& database, const QList<ClienteEnviado>&
     }
 }
 
-std::optional<QString> situacaoClienteIntegrado(TDatabase& database, const QVariant& codigoCliente) {
-    SqlQuery query(database);
-    query.prepare(QStringLiteral("SELECT SITUACAO_INTEGRACAO FROM ZORVA_VEN.CLIENTE_INTEGRACAO "
-                                 "WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE"));
-    query.bind(QStringLiteral("CODIGO_CLIENTE"), codigoCliente);
-    query.exec();
-    if (!query.next())
-        return std::nullopt;
-    return query.value(0).toString();
+QHash<qlonglong, QString> situacoesClientesIntegrados(TDatabase& database,
+                                                      const QList<qlonglong>& codigosClientes) {
+    QHash<qlonglong, QString> situacoes;
+    for (const QString& lista : listasIn(codigosClientes)) {
+        SqlQuery query(database);
+        query.exec(
+            QStringLiteral("SELECT CODIGO_CLIENTE, SITUACAO_INTEGRACAO FROM ZORVA_VEN.CLIENTE_INTEGRACAO "
+                           "WHERE CODIGO_CLIENTE IN %1")
+                .arg(lista));
+        while (query.next())
+            situacoes.insert(query.value(0).toLongLong(), query.value(1).toString());
+    }
+    return situacoes;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
-#include <QVariant>
 #include <functional>
-#include <optional>
 
 class TDatabase;
 
@@ -32,6 +31,7 @@ struct ClienteEnviado {
 void atualizaClienteIntegracao(TDatabase& database, const QList<ClienteEnviado>& clientes,
                                const QString& nomeArquivo);
 
-// SITUACAO_INTEGRACAO of the customer's row in CLIENTE_INTEGRACAO (empty when the row has none); none
-// when the customer has no row.
-std::optional<QString> situacaoClienteIntegrado(TDatabase& database, const QVariant& codigoCliente);
+// SITUACAO_INTEGRACAO of the rows in CLIENTE_INTEGRACAO of the customers, by customer code (empty when the
+// row has none), read in one statement for up to 500 customers; a customer without a row is not in it.
+QHash<qlonglong, QString> situacoesClientesIntegrados(TDatabase& database,
+                                                      const QList<qlonglong>& codigosClientes);

@@ -1,28 +1,13 @@
 #include "reservapedidos.h"
 
 #include "database.h"
+#include "listasin.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
 
 #include <QFileInfo>
-#include <algorithm>
 
 namespace {
-
-// The orders in key order, as lists of at most 500 numbers for an IN clause: locks are taken in the same
-// order by every session, so two never wait on each other in a circle.
-QStringList listasIn(QList<qlonglong> pedidos) {
-    std::sort(pedidos.begin(), pedidos.end());
-    pedidos.erase(std::unique(pedidos.begin(), pedidos.end()), pedidos.end());
-    QStringList listas;
-    for (qsizetype inicio = 0; inicio < pedidos.size(); inicio += 500) {
-        QStringList numeros;
-        for (qsizetype i = inicio; i < std::min(pedidos.size(), inicio + 500); ++i)
-            numeros << QString::number(pedidos[i]);
-        listas << u'(' + numeros.join(u',') + u')';
-    }
-    return listas;
-}
 
 // Reading every row takes every lock.
 void travaLinhas(TDatabase& database, const QString& select) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+class SqlDialect;
 class TDatabase;
 
 // What the routed list does with an imported return.
@@ -12,7 +13,7 @@ class TDatabase;
 // when the call itself failed (everything it did is then rolled back).
 std::optional<QString> desfazRoteirizacao(TDatabase& database, qint64 idRetorno);
 
-// The manifests of a return (:ID_RETORNO) with their vehicle, and the return's orders of one manifest
-// (:ID_RETORNO, :ROMANEIO).
-QString sqlRomaneiosDoRetorno();
+// The manifests of a return (:ID_RETORNO) with their vehicle and departure, and the return's orders of one
+// manifest (:ID_RETORNO, :ROMANEIO).
+QString sqlRomaneiosDoRetorno(const SqlDialect& dialect);
 QString sqlPedidosDoRetorno();

@@ -443,6 +443,28 @@ TEST_P(CargaInicial, CustomersOfThePeriodOneRowPerDeliveryPlaceWithItsOwnCoordin
               QStringList{QStringLiteral("15 | Rua,1 |  | MT |  | ")});
 }
 
+// The customer list is read with the progress panel up and painted first; it goes also when the reading
+// fails.
+TEST_P(CargaInicial, TheCustomerListIsReadUnderTheProgressPanel) {
+    RowCacheModel lista(database());
+    lista.setSql(sqlClientesCargaInicial(database().dialect()));
+    abreClientesCargaInicial(lista, 1, dezembro, m_progress);
+    EXPECT_EQ(lista.rowCount(), 5);
+    const QStringList eventos = {QStringLiteral("pos 0"),
+                                 QStringLiteral("label Localizando os clientes do período..."),
+                                 QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("hide")};
+    EXPECT_EQ(m_progress.events, eventos);
+
+    m_progress.events.clear();
+    RowCacheModel semTabela(database());
+    semTabela.setSql(
+        QStringLiteral("SELECT * FROM ZORVA_FIN.SEM_TABELA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "
+                       "AND DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"));
+    EXPECT_ANY_THROW(abreClientesCargaInicial(semTabela, 1, dezembro, m_progress));
+    EXPECT_FALSE(semTabela.isOpen());
+    EXPECT_EQ(m_progress.events, eventos);
+}
+
 TEST_P(CargaInicial, CustomerFilesOfTheLoadedPeriod) {
     const QStringList fixos = {
         cliente({QStringLiteral("11"), QStringLiteral("ACAO ATACADO"), QStringLiteral("Avenida Brasil1500"),

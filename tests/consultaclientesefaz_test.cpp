@@ -151,9 +151,9 @@ protected:
     }
     // Makes the registry situation of one order impossible to write.
     void lockOrder(int order) {
-        failWrite(QStringLiteral("TRAVA_PEDIDO"), QStringLiteral("UPDATE OF SITUACAO_SINTEGRA"),
-                  QStringLiteral("ZORVA_VEN"), QStringLiteral("PEDIDO"),
-                  QStringLiteral("NEW.SEQUENCIAL_PEDIDO = %1").arg(order));
+        host().failWrite(QStringLiteral("TRAVA_PEDIDO"), QStringLiteral("UPDATE OF SITUACAO_SINTEGRA"),
+                         QStringLiteral("ZORVA_VEN"), QStringLiteral("PEDIDO"),
+                         QStringLiteral("NEW.SEQUENCIAL_PEDIDO = %1").arg(order));
     }
 
     ScriptedDialogs m_dialogs;

@@ -229,12 +229,13 @@ TEST_P(ConsultaPedidos, EachAnswerOrItsAbsenceHasItsOutcome) {
 TEST_P(ConsultaPedidos, ABlockedOrderLeavesTheRemittanceEvenWhenItsRowsCannotBeWritten) {
     const QString bloqueado = QStringLiteral("12345678000190");
     responde(bloqueado, QStringLiteral("111"), QStringLiteral("0"));
-    failWrite(QStringLiteral("TRAVA_OCORRENCIA"), QStringLiteral("INSERT"), QStringLiteral("ZORVA_FIN"),
-              QStringLiteral("OCORRENCIA_CLIENTE"), QStringLiteral("NEW.CODIGO_CLIENTE = 10"));
-    failWrite(QStringLiteral("TRAVA_BLOQUEIO"), QStringLiteral("INSERT"), QStringLiteral("ZORVA_FIN"),
-              QStringLiteral("HISTORICO_BLOQUEIO_CLIENTE"), QStringLiteral("NEW.CODIGO_CLIENTE = 20"));
-    failWrite(QStringLiteral("TRAVA_PEDIDO"), QStringLiteral("UPDATE"), QStringLiteral("ZORVA_VEN"),
-              QStringLiteral("PEDIDO"), QStringLiteral("NEW.SEQUENCIAL_PEDIDO = 3"));
+    host().failWrite(QStringLiteral("TRAVA_OCORRENCIA"), QStringLiteral("INSERT"),
+                     QStringLiteral("ZORVA_FIN"), QStringLiteral("OCORRENCIA_CLIENTE"),
+                     QStringLiteral("NEW.CODIGO_CLIENTE = 10"));
+    host().failWrite(QStringLiteral("TRAVA_BLOQUEIO"), QStringLiteral("INSERT"), QStringLiteral("ZORVA_FIN"),
+                     QStringLiteral("HISTORICO_BLOQUEIO_CLIENTE"), QStringLiteral("NEW.CODIGO_CLIENTE = 20"));
+    host().failWrite(QStringLiteral("TRAVA_PEDIDO"), QStringLiteral("UPDATE"), QStringLiteral("ZORVA_VEN"),
+                     QStringLiteral("PEDIDO"), QStringLiteral("NEW.SEQUENCIAL_PEDIDO = 3"));
     pedidos({{.numero = 1, .cliente = 10, .cgc = bloqueado},
              {.numero = 2, .cliente = 20, .cgc = bloqueado},
              {.numero = 3, .cliente = 30, .cgc = bloqueado},

@@ -1,3 +1,4 @@
+#include "database.h"
 #include "gerarremessatest.h"
 #include "workbookreader.h"
 
@@ -6,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <future>
 #include <thread>
 
@@ -278,6 +280,88 @@ TEST_P(GerarRemessa, AVisilogCustomerWhoseRecordHasNoStatusIsNotSentAgain) {
                                       planilha.cell(linha, 1).value.toString();
     }
     EXPECT_EQ(clientesNaPlanilha, QStringList{QStringLiteral("I:11")});
+}
+
+// Recording a customer fails in the database: the remittance keeps nothing, neither the orders' records
+// nor the customer recorded before the failing one, nor a sheet, nor its batch; the ticks stay.
+TEST_P(GerarRemessa, AFailureRecordingAVisilogCustomerKeepsNothingOfTheRemittance) {
+    // Customer 10 was asked for again (its record is updated), customer 11 is new (its record is added).
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+                       "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (900, 10, 'P', 'CLI0.xls')"));
+    host().failWrite(QStringLiteral("TRAVA_CLIENTE"), QStringLiteral("INSERT"), QStringLiteral("ZORVA_VEN"),
+                     QStringLiteral("CLIENTE_INTEGRACAO"), QStringLiteral("NEW.CODIGO_CLIENTE = 11"));
+    auto tela = abreTela(2);
+    marca(*tela, {21, 22});
+    gera(*tela);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{confirmaPendentes});
+    ASSERT_EQ(m_erros.size(), 1);
+    EXPECT_TRUE(m_erros[0].contains(QStringLiteral("travado"))) << m_erros[0].toStdString();
+    EXPECT_TRUE(arquivos(2).isEmpty()) << arquivos(2).join(u' ').toStdString();
+    EXPECT_TRUE(enviados().isEmpty());
+    EXPECT_EQ(host().rows(QStringLiteral("SELECT CODIGO_CLIENTE, SITUACAO_INTEGRACAO, NOME_ARQUIVO FROM "
+                                         "ZORVA_VEN.CLIENTE_INTEGRACAO ORDER BY CODIGO_CLIENTE")),
+              QStringList{QStringLiteral("10|P|CLI0.xls")});
+    EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.LOTE_ARQUIVO_ROTEIRIZADOR")).toInt(),
+              0);
+    EXPECT_EQ(marcados(*tela->Q_Pedidos), (QList<int>{21, 22}));
+}
+
+// The operator is told the customers are being checked before anything is read, and what the router has
+// of them is read at once: as many statements for two customers as for one.
+TEST_P(GerarRemessa, VisilogShowsItChecksTheCustomersBeforeReadingThemAllAtOnce) {
+    // The labels the remittance shows, each with the statements run by then.
+    class RotulosComComandos final : public Progress {
+    public:
+        explicit RotulosComComandos(TDatabase& database) : m_database(database) {}
+        void show() override {}
+        void hide() override {}
+        void setLabel(const QString& texto) override { rotulos.append({texto, m_database.statementsRun()}); }
+        void setMaximum(int) override {}
+        void setPosition(int) override {}
+        void refresh() override {}
+        QList<std::pair<QString, qint64>> rotulos;
+
+    private:
+        TDatabase& m_database;
+    };
+    const QString verificando = QStringLiteral("Verificando os clientes dos pedidos marcados...");
+    TDatabase& database = module().Database1;
+    auto tela = abreTela(2);
+    QDateTime relogio(QDate::currentDate(), QTime(10, 0));
+    // The statements run between that label and the next one.
+    const auto verifica = [&](const QList<int>& pedidos) -> qint64 {
+        marca(*tela, pedidos);
+        QList<int> linhas;
+        for (int linha = 0; linha < tela->Q_Pedidos->rowCount(); ++linha)
+            linhas << linha;
+        RotulosComComandos progresso(database);
+        m_dialogs.answer(Dialogs::Answer::Yes);
+        const qint64 antes = database.statementsRun();
+        // Sheets are named by the second: each remittance comes a second later.
+        relogio = relogio.addSecs(1);
+        EXPECT_TRUE(geraRemessa({.database = database,
+                                 .dialogos = m_dialogs,
+                                 .progresso = progresso,
+                                 .codigoEmpresa = 2,
+                                 .layout = 2,
+                                 .diretorio = diretorio(2),
+                                 .dataHoraServidor = [&] { return relogio; }},
+                                PaginaRemessa::Pendentes, {*tela->Q_Pedidos, linhas}));
+        tela->B_Localizar->click();
+        const auto rotulo = std::find_if(progresso.rotulos.cbegin(), progresso.rotulos.cend(),
+                                         [&](const auto& r) { return r.first == verificando; });
+        if (rotulo == progresso.rotulos.cend() || rotulo + 1 == progresso.rotulos.cend()) {
+            ADD_FAILURE() << "no label \"" << verificando.toStdString() << "\" before the sheets";
+            return -1;
+        }
+        EXPECT_EQ(rotulo->second, antes) << "statements ran before the label";
+        return (rotulo + 1)->second - rotulo->second;
+    };
+    const qint64 doisClientes = verifica({21, 22});
+    const qint64 umCliente = verifica({23});
+    EXPECT_EQ(doisClientes, umCliente);
+    EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
 }
 
 TEST_P(GerarRemessa, ListsAndSheetsSendOnlyTheTickedRowsTheGridShows) {

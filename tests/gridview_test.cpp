@@ -14,10 +14,12 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -309,6 +311,53 @@ TEST_P(Grid, TheOperatorSetsAColumnFilterFromTheHeader) {
     filter->clear();
     emit filter->returnPressed();
     EXPECT_EQ(shownOrders().size(), 6);
+}
+
+// The button in the corner over the row indicator opens the column menu: each column with a caption,
+// checked when it shows. What the operator shows or hides there holds when the rows are read again.
+TEST_P(Grid, TheColumnMenuShowsAndHidesColumns) {
+    m_grid->resize(900, 300);
+    m_grid->show();
+    // In the corner, over neither the captions nor the rows.
+    const QRect canto = m_grid->btnColunas->geometry();
+    EXPECT_TRUE(m_grid->btnColunas->isVisible());
+    EXPECT_FALSE(canto.isEmpty());
+    EXPECT_FALSE(canto.intersects(m_grid->horizontalHeader()->geometry()));
+    EXPECT_FALSE(canto.intersects(m_grid->verticalHeader()->geometry()));
+    EXPECT_EQ(canto.right() + 1, m_grid->horizontalHeader()->geometry().left());
+    EXPECT_EQ(canto.bottom() + 1, m_grid->verticalHeader()->geometry().top());
+    const auto menu = [&] {
+        m_grid->btnColunas->click();
+        return m_grid->findChild<QMenu*>(QStringLiteral("menuColunas"));
+    };
+    const auto entradas = [](const QMenu& aberto) {
+        QStringList lista;
+        for (const QAction* acao : aberto.actions())
+            lista << acao->text() + (acao->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"));
+        return lista;
+    };
+    QMenu* aberto = menu();
+    ASSERT_NE(aberto, nullptr);
+    EXPECT_TRUE(aberto->isVisible());
+    ASSERT_EQ(entradas(*aberto), (QStringList{QStringLiteral("Pedido [x]"), QStringLiteral("Emissão [x]"),
+                                              QStringLiteral("Peso [x]"), QStringLiteral("Observação [x]"),
+                                              QStringLiteral("Situação [ ]")}));
+    aberto->actions().at(4)->trigger();
+    aberto->actions().at(1)->trigger();
+    aberto->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_grid->findChild<QMenu*>(), nullptr) << "a closed menu goes";
+
+    m_rows->open();
+    const QList<int> esperadas = {column("SELECIONADO"), column("SEQUENCIAL_PEDIDO"), column("VALOR"),
+                                  column("OBSERVACAO"), column("SITUACAO")};
+    EXPECT_EQ(m_grid->visibleColumns(), esperadas);
+    aberto = menu();
+    ASSERT_NE(aberto, nullptr);
+    EXPECT_EQ(entradas(*aberto), (QStringList{QStringLiteral("Pedido [x]"), QStringLiteral("Emissão [ ]"),
+                                              QStringLiteral("Peso [x]"), QStringLiteral("Observação [x]"),
+                                              QStringLiteral("Situação [x]")}));
+    aberto->close();
 }
 
 // The grid's own texts follow the host's translation table when one was loaded, the built-in ones

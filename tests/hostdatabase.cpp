@@ -165,6 +165,21 @@ QStringList HostDatabase::rows(const QString& sql) {
     return rows;
 }
 
+void HostDatabase::failWrite(const QString& nome, const QString& operacao, const QString& schema,
+                             const QString& tabela, const QString& condicao) {
+    if (m_backend == TestBackend::SQLite) {
+        exec(QStringLiteral("CREATE TRIGGER %1.%2 BEFORE %3 ON %4 WHEN %5 BEGIN "
+                            "SELECT RAISE(ABORT, 'travado'); END")
+                 .arg(schema, nome, operacao, tabela, condicao));
+        return;
+    }
+    exec(QStringLiteral("CREATE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                        "IF %3 THEN RAISE EXCEPTION 'travado'; END IF; RETURN NEW; END $$")
+             .arg(schema, nome, condicao));
+    exec(QStringLiteral("CREATE TRIGGER %2 BEFORE %3 ON %1.%4 FOR EACH ROW EXECUTE FUNCTION %1.%2()")
+             .arg(schema, nome, operacao, tabela));
+}
+
 void DatabaseTest::SetUp() {
     m_host = std::make_unique<HostDatabase>(GetParam());
     if (!m_host->available()) {

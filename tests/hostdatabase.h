@@ -39,6 +39,10 @@ public:
     QVariant exec(QSqlDatabase& db, const QString& sql);
     // The rows of a query as "value|value|..." lines, null as empty; fails the test when the query fails.
     QStringList rows(const QString& sql);
+    // Makes a write (INSERT or UPDATE) of a table of a schema fail with "travado" for the rows that meet
+    // the condition (on NEW); `nome` names the trigger, unique in the schema.
+    void failWrite(const QString& nome, const QString& operacao, const QString& schema, const QString& tabela,
+                   const QString& condicao);
 
 private:
     TestBackend m_backend;

@@ -91,7 +91,7 @@ TEST_P(ImportacaoFuzz, PathFindFilesAlwaysEndInOneOfTheThreeResults) {
     QRandomGenerator sorte(20261215);
     for (int vez = 0; vez < 120; ++vez) {
         const QByteArray conteudo = vez % 10 == 9 ? aleatorio(sorte) : mutado(sementes[vez % 2], sorte);
-        ImportacaoPathFind importacao(module().Database1, dialogs(), parametros());
+        ImportacaoPathFind importacao(module().Database1, dialogs(), progresso(), parametros());
         importacao.idTipoDespesaPedagio = vez % 3 == 0 ? 40 : 0;
         const QString caminho = arquivo(conteudo);
         confere(vez % 2 ? importacao.processaRetorno14_6(caminho, 1) : importacao.processaRetorno(caminho, 1),
@@ -108,7 +108,7 @@ TEST_P(ImportacaoFuzz, RoadnetFilesAlwaysEndInOneOfTheThreeResults) {
     QRandomGenerator sorte(1512);
     for (int vez = 0; vez < 120; ++vez) {
         const QByteArray conteudo = vez % 10 == 9 ? aleatorio(sorte) : mutado(semente, sorte);
-        ImportacaoRoadnet importacao(module().Database1, dialogs(), parametros());
+        ImportacaoRoadnet importacao(module().Database1, dialogs(), progresso(), parametros());
         confere(importacao.processaRetorno(arquivo(conteudo), 1), conteudo);
     }
 }

@@ -253,7 +253,7 @@ TEST_P(ImportaRoadnet, ABadFieldFailsTheImportAndAnUnreadableFileReachesTheCalle
     // to the decimal separator.
     dialogs().clearMessages();
     librarySettings().decimalSeparator = u'.';
-    ImportacaoRoadnet importacao(module().Database1, dialogs(), parametros());
+    ImportacaoRoadnet importacao(module().Database1, dialogs(), progresso(), parametros());
     const QString erro =
         errorText([&] { importacao.processaRetorno(arquivo({}) + QStringLiteral(".nao-existe"), 1); });
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível abrir o arquivo"))) << erro.toStdString();

@@ -1,8 +1,11 @@
 #include "importacaorotas.h"
 
+#include "importacaopathfind.h"
+#include "importacaoroadnet.h"
 #include "importacaotest.h"
 #include "sessionservices.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 // The common rules seen from outside one router's file.
@@ -75,6 +78,61 @@ TEST_P(ImportacaoRotasRegras, EachRoutersManifestRowHasItsOwnColumns) {
                              .arg(importacao.romaneioAtual())),
                   QStringList{QString::fromLatin1(c.linha)})
             << c.placa;
+    }
+}
+
+// A file import shows its file's name and moves the bar, in hundredths of the file read, as each route
+// starts; the panel is gone before the outcome is told.
+TEST_P(ImportacaoRotasRegras, TheProgressBarFollowsTheReadingOfTheFile) {
+    const QByteArray pathFind = arquivoTexto(
+        {cabecalhoPathFind(QStringLiteral("ABC-1234"), 1, QStringLiteral("10"), QStringLiteral("0")),
+         paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("101")),
+         cabecalhoPathFind(QStringLiteral("ABC-1234"), 1, QStringLiteral("10"), QStringLiteral("0")),
+         paradaPathFind(QStringLiteral("ABC-1234"), QStringLiteral("1"), QStringLiteral("102"))});
+    const QByteArray roadnet = arquivoTexto(
+        {QStringLiteral("ABC-1234;10;1;2026-12-01;101;1"), QStringLiteral("DEF5678;10;1;2026-12-01;102;2")});
+    const struct {
+        const char* roteirizador;
+        std::function<qint64(const QString&)> importa;
+    } casos[] = {
+        {"PathFind",
+         [&](const QString& caminho) {
+             return ImportacaoPathFind(module().Database1, dialogs(), progresso(), parametros())
+                 .processaRetorno(caminho, 1);
+         }},
+        {"Roadnet",
+         [&](const QString& caminho) {
+             return ImportacaoRoadnet(module().Database1, dialogs(), progresso(), parametros())
+                 .processaRetorno(caminho, 1);
+         }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.roteirizador);
+        const QString nome = QStringLiteral("%1.txt").arg(QString::fromLatin1(caso.roteirizador));
+        const QString caminho =
+            arquivo(caso.roteirizador == QLatin1String("PathFind") ? pathFind : roadnet, nome);
+        progresso().events.clear();
+        dialogs().clearMessages();
+        ASSERT_GT(caso.importa(caminho), 0) << dialogs().texts().join(u'\n').toStdString();
+        const QStringList eventos = progresso().events;
+        ASSERT_GE(eventos.size(), 6) << eventos.join(u' ').toStdString();
+        EXPECT_EQ(eventos.mid(0, 5),
+                  (QStringList{
+                      QStringLiteral("pos 0"), QStringLiteral("label Importando o arquivo %1...").arg(nome),
+                      QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("max 100")}));
+        EXPECT_EQ(eventos.last(), QStringLiteral("hide"));
+        // One step for each of the two routes, further into the file each time.
+        QList<int> posicoes;
+        for (const QString& evento : eventos.mid(5))
+            if (evento.startsWith(QLatin1String("pos ")))
+                posicoes << evento.mid(4).toInt();
+        ASSERT_EQ(posicoes.size(), 2) << eventos.join(u' ').toStdString();
+        EXPECT_LT(0, posicoes[0]);
+        EXPECT_LT(posicoes[0], posicoes[1]);
+        EXPECT_LE(posicoes[1], 100);
+        EXPECT_EQ(eventos.mid(5).count(QStringLiteral("refresh")), 2);
+        host().exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL "
+                                   "WHERE SEQUENCIAL_PEDIDO IN (101, 102)"));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "librarydatabase.h"
+#include "recordingprogress.h"
 #include "rowcachemodel.h"
 #include "scripteddialogs.h"
 
@@ -24,6 +25,8 @@ protected:
     // The company's open routing parameters, as the integration screen holds them.
     RowCacheModel& parametros() { return *m_parametros; }
     ScriptedDialogs& dialogs() { return *m_dialogs; }
+    // The integration screen's progress panel as the imports report to it.
+    RecordingProgress& progresso() { return m_progresso; }
     // Writes a return file in a temporary folder and gives its path.
     QString arquivo(const QByteArray& conteudo, const QString& nome = QStringLiteral("retorno.txt"));
     // Every row of the tables an import writes, as text, to compare before and after.
@@ -37,6 +40,7 @@ protected:
 
 private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    RecordingProgress m_progresso;
     std::unique_ptr<RowCacheModel> m_parametros;
     std::unique_ptr<QTemporaryDir> m_pasta;
 };
@@ -46,7 +50,7 @@ private:
 template <class Importacao> class ImportacaoPor : public ImportacaoTest {
 protected:
     Importacao& novaImportacao(qint64 tipoPedagio) {
-        m_importacao = std::make_unique<Importacao>(module().Database1, dialogs(), parametros());
+        m_importacao = std::make_unique<Importacao>(module().Database1, dialogs(), progresso(), parametros());
         m_importacao->idTipoDespesaPedagio = tipoPedagio;
         return *m_importacao;
     }

@@ -153,6 +153,49 @@ TEST_P(ImportaVisilog, APartialImportKeepsWhatPassedAndListsTheRest) {
               QStringList{QStringLiteral("0")});
 }
 
+// A plate no vehicle has is the route's only fault: the route is imported with vehicle 0, its orders linked
+// in loading order, and the operator is shown the vehicle on the list instead of a success.
+TEST_P(ImportaVisilog, AnUnknownVehicleKeepsItsRouteAndIsListed) {
+    const qint64 resultado =
+        importa(lista({rota(QStringLiteral("ZZZ9999"), QStringLiteral("5"), {{101, 2}, {102, 1}})}));
+    EXPECT_EQ(resultado, 0);
+    EXPECT_EQ(dialogs().texts(), QStringList{comInconsistencias});
+    EXPECT_EQ(inconsistencias(*m_importacao),
+              QStringList{QStringLiteral("0|ZZZ9999|Veículo não cadastrado.")});
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT r.CODIGO_VEICULO, r.PLACA_VEICULO, p.SEQUENCIAL_PEDIDO, "
+                              "p.ORDEM_CARREGAMENTO FROM ZORVA_VEN.PEDIDO p JOIN ZORVA_VEN.ROMANEIO r ON "
+                              "r.SEQUENCIAL_ROMANEIO = p.SEQUENCIAL_ROMANEIO WHERE r.SEQUENCIAL_ROMANEIO "
+                              "<> 900 ORDER BY p.SEQUENCIAL_PEDIDO")),
+        (QStringList{QStringLiteral("0|ZZZ9999|101|1"), QStringLiteral("0|ZZZ9999|102|2")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, CODIGO_ROTA_VISILOG FROM "
+                                    "ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO ORDER BY SEQUENCIAL_PEDIDO")),
+              (QStringList{QStringLiteral("101|R5"), QStringLiteral("102|R5")}));
+}
+
+// The progress bar counts the routes as they are imported, and the panel is gone before the outcome is
+// told.
+TEST_P(ImportaVisilog, TheProgressBarCountsTheRoutes) {
+    importa(lista({rota(QString(), QStringLiteral("R9"), {{105, 1}}),
+                   rota(QStringLiteral("ABC-1234"), QStringLiteral("1"), {{101, 1}, {102, 2}}),
+                   rota(QStringLiteral("DEF5678"), QStringLiteral("2"), {{103, 1}})}));
+    EXPECT_EQ(progresso().events,
+              (QStringList{QStringLiteral("pos 0"), QStringLiteral("label Importando as rotas..."),
+                           QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("max 3"),
+                           QStringLiteral("pos 1"), QStringLiteral("refresh"), QStringLiteral("pos 2"),
+                           QStringLiteral("refresh"), QStringLiteral("pos 3"), QStringLiteral("refresh"),
+                           QStringLiteral("hide")}));
+    // A list that cannot be imported leaves no panel behind.
+    progresso().events.clear();
+    importa(lista({rota(QStringLiteral("ABC-1234"), QStringLiteral("1"), {{104, 1}}),
+                   QStringLiteral(R"({"ROT_PLACA":"","ROT_LISTPED":[]})")}));
+    EXPECT_EQ(progresso().events,
+              (QStringList{QStringLiteral("pos 0"), QStringLiteral("label Importando as rotas..."),
+                           QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("max 2"),
+                           QStringLiteral("pos 1"), QStringLiteral("refresh"), QStringLiteral("hide")}));
+    EXPECT_TRUE(dialogs().texts().value(0).startsWith(falhou)) << dialogs().texts().join(u'\n').toStdString();
+}
+
 // Nothing to import is said as such, and leaves nothing behind; a list that cannot be read is a failure
 // with what came back, and leaves nothing either.
 TEST_P(ImportaVisilog, EmptyOrUnreadableListsImportNothing) {
@@ -199,7 +242,7 @@ TEST_P(ImportaVisilog, AListNestedDeeperThanTheBoundIsRefusedAndImportsNothing) 
         servico.responde({.resultado = lista});
         const QString rotas =
             buscaRotasVisilog({.usuario = QStringLiteral("operador"), .senha = QStringLiteral("x")},
-                              QStringLiteral("01/12/2026"), QStringLiteral("15/12/2026"));
+                              QStringLiteral("01/12/2026"), QStringLiteral("15/12/2026"), progresso());
         ASSERT_EQ(rotas.size(), lista.size()) << inicio.toStdString();
         EXPECT_EQ(importa(rotas), -1) << inicio.toStdString();
         EXPECT_EQ(

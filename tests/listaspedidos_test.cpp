@@ -2,6 +2,7 @@
 #include "librarydatabase.h"
 #include "listaspedidos.h"
 #include "pedidointegracao.h"
+#include "recordingprogress.h"
 #include "rowcachemodel.h"
 #include "sessionservices.h"
 #include "sqlquery.h"
@@ -294,6 +295,25 @@ TEST_P(OrderLists, AVolumeWithoutAnyWeightFailsTheListOnEveryBackend) {
     EXPECT_THROW(open(sqlPedidosPendentes(dialect()), 5), DatabaseError);
 }
 
+// An order list is read with the progress panel up and painted first; the panel goes also when the list
+// fails.
+TEST_P(OrderLists, AListIsReadUnderTheProgressPanel) {
+    RowCacheModel lista(module().Database1);
+    lista.setSql(sqlPedidosPendentes(dialect()));
+    RecordingProgress progresso;
+    abreListaPedidos(lista, 1, QDate(2023, 12, 1), QDate(2023, 12, 31), progresso);
+    EXPECT_EQ(lista.rowCount(), 10);
+    const QStringList eventos = {QStringLiteral("pos 0"), QStringLiteral("label Localizando os pedidos..."),
+                                 QStringLiteral("show"), QStringLiteral("refresh"), QStringLiteral("hide")};
+    EXPECT_EQ(progresso.events, eventos);
+
+    insereItem(100, QStringLiteral("3, 0, 'K', 2"));
+    progresso.events.clear();
+    EXPECT_THROW(abreListaPedidos(lista, 1, QDate(2023, 12, 1), QDate(2023, 12, 31), progresso), Error);
+    EXPECT_FALSE(lista.isOpen());
+    EXPECT_EQ(progresso.events, eventos);
+}
+
 TEST_P(OrderLists, AListThatCannotCountVolumesNamesTheProductsWithoutWeight) {
     host().exec(QStringLiteral(
         "INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES "
@@ -493,11 +513,12 @@ TEST_P(OrderLists, AFailingOrderStopsTheMarkingAndKeepsTheOnesBefore) {
 }
 
 TEST_P(OrderLists, VisilogCustomersAreLookedUpAndUpserted) {
-    EXPECT_FALSE(situacaoClienteIntegrado(module().Database1, 10).has_value());
+    EXPECT_TRUE(situacoesClientesIntegrados(module().Database1, {10}).isEmpty());
     atualizaClienteIntegracao(module().Database1, {{QStringLiteral("10"), QStringLiteral("E")}},
                               QStringLiteral("CLI1.xls"));
     host().exec(QStringLiteral("UPDATE ZORVA_VEN.CLIENTE_INTEGRACAO SET SITUACAO_INTEGRACAO = 'P'"));
-    EXPECT_EQ(situacaoClienteIntegrado(module().Database1, 10), QStringLiteral("P"));
+    EXPECT_EQ(situacoesClientesIntegrados(module().Database1, {10, 11}),
+              (QHash<qlonglong, QString>{{10, QStringLiteral("P")}}));
     atualizaClienteIntegracao(module().Database1, {{QStringLiteral("10"), QStringLiteral("E")}},
                               QStringLiteral("CLI2.xls"));
     EXPECT_EQ(host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.CLIENTE_INTEGRACAO")).toInt(), 1);
@@ -506,4 +527,18 @@ TEST_P(OrderLists, VisilogCustomersAreLookedUpAndUpserted) {
                       "SELECT SITUACAO_INTEGRACAO || NOME_ARQUIVO FROM ZORVA_VEN.CLIENTE_INTEGRACAO"))
                   .toString(),
               QStringLiteral("ECLI2.xls"));
+}
+
+// More customers than one statement takes are read list by list, a record without a status as empty.
+TEST_P(OrderLists, VisilogCustomersAreLookedUpInListsOfAnyLength) {
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+                       "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (1, 5, 'E', 'a.xls'), "
+                       "(2, 700, 'P', 'b.xls'), (3, 1200, NULL, 'c.xls'), (4, 1300, 'E', 'd.xls')"));
+    QList<qlonglong> codigos;
+    for (qlonglong codigo = 1200; codigo >= 1; --codigo)
+        codigos << codigo;
+    EXPECT_EQ(
+        situacoesClientesIntegrados(module().Database1, codigos),
+        (QHash<qlonglong, QString>{{5, QStringLiteral("E")}, {700, QStringLiteral("P")}, {1200, QString()}}));
 }

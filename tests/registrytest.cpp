@@ -30,18 +30,3 @@ void RegistryDatabaseTest::setRelayAddress(const QString& host, int port) {
 void RegistryDatabaseTest::setRelayPassword(const QString& password) {
     host().exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET EDOC_SENHA = '%1'").arg(password));
 }
-
-void RegistryDatabaseTest::failWrite(const QString& nome, const QString& operacao, const QString& schema,
-                                     const QString& tabela, const QString& condicao) {
-    if (GetParam() == TestBackend::SQLite) {
-        host().exec(QStringLiteral("CREATE TRIGGER %1.%2 BEFORE %3 ON %4 WHEN %5 BEGIN "
-                                   "SELECT RAISE(ABORT, 'travado'); END")
-                        .arg(schema, nome, operacao, tabela, condicao));
-        return;
-    }
-    host().exec(QStringLiteral("CREATE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                               "IF %3 THEN RAISE EXCEPTION 'travado'; END IF; RETURN NEW; END $$")
-                    .arg(schema, nome, condicao));
-    host().exec(QStringLiteral("CREATE TRIGGER %2 BEFORE %3 ON %1.%4 FOR EACH ROW EXECUTE FUNCTION %1.%2()")
-                    .arg(schema, nome, operacao, tabela));
-}

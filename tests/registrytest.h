@@ -18,10 +18,6 @@ protected:
     void setRelayAddress(const QString& host, int port);
     void setRelayPassword(const QString& password);
     int count(const QString& sql) { return host().exec(sql).toInt(); }
-    // Makes a write (INSERT or UPDATE) of a table of a schema fail with "travado" for the rows that meet
-    // the condition (on NEW); `nome` names the trigger, unique in the schema.
-    void failWrite(const QString& nome, const QString& operacao, const QString& schema, const QString& tabela,
-                   const QString& condicao);
 
     RegistryRelay m_relay{QString::fromLatin1(usuario), QString::fromLatin1(senha)};
 };

@@ -1,5 +1,6 @@
 // The integration screen's return processing for the Visilog layout and its routed list, against the
 // fake route service.
+#include "gridproxymodel.h"
 #include "gridview.h"
 #include "importacaotest.h"
 #include "roteirizadosdetalhes.h"
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -23,6 +26,23 @@
 namespace {
 
 const QString semRotas = QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!");
+
+// The texts of the grid's shown cells that do not fit their column, as "text (caption)".
+QStringList cortados(const GridView& grade) {
+    // The cell's text keeps a margin at each side and leaves the column's last pixel to the grid line.
+    const int margem =
+        2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1) + 1;
+    QStringList lista;
+    for (const int coluna : grade.visibleColumns()) {
+        for (int linha = 0; linha < grade.proxy().rowCount(); ++linha) {
+            const QString texto = grade.proxy().index(linha, coluna).data().toString();
+            if (grade.fontMetrics().horizontalAdvance(texto) + margem > grade.columnWidth(coluna))
+                lista << QStringLiteral("%1 (%2)").arg(
+                    texto, grade.proxy().headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString());
+        }
+    }
+    return lista;
+}
 
 } // namespace
 
@@ -240,6 +260,82 @@ TEST_P(Roteirizados, TheDetailsShowEachManifestOnceWithItsOrders) {
     EXPECT_EQ(detalhes.qryRomaneios->value(1, QStringLiteral("NUMERO_PLACA")).toString(),
               QStringLiteral("DEF 5678"));
     detalhes.hide();
+}
+
+// Dates keep their time in view and every other cell its whole text; a manifest's departure time is its own
+// when the host set one, else the time of its departure date, which the import wrote.
+TEST_P(Roteirizados, TheDetailsShowEveryCellWholeAndTheDepartureTime) {
+    m_servico.responde(
+        {.resultado = QStringLiteral(
+             R"([{"ROT_PLACA":"ABC1234","ROT_CODROTA":1,"ROT_LISTPED":[{"PED_DOC":101,"PED_ROTA_SEQ":1,"PED_ROTA":9}]},)"
+             R"({"ROT_PLACA":"DEF5678","ROT_CODROTA":2,"ROT_LISTPED":[{"PED_DOC":103,"PED_ROTA_SEQ":1,"PED_ROTA":8}]}])")});
+    processa();
+    ASSERT_EQ(retornos().size(), 1);
+    host().exec(QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET DATA_SAIDA = '2026-12-17 14:10:00' "
+                               "WHERE SEQUENCIAL_ROMANEIO <> 900"));
+    host().exec(
+        QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET HORA_SAIDA = '07:30' WHERE SEQUENCIAL_ROMANEIO = "
+                       "(SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 103)"));
+    host().exec(
+        QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET DATA_EMISSAO = '2026-12-01 10:15:00', VALOR = 1234567.89 "
+                       "WHERE SEQUENCIAL_PEDIDO = 101"));
+    host().exec(QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES "
+                               "(1, 'DISTRIBUIDORA DE ALIMENTOS E BEBIDAS SAO JOAO DA BOA VISTA LTDA')"));
+    m_tela->qryRetorno->setCurrentRow(0);
+    m_tela->showModal = [](QDialog& janela) { janela.show(); };
+    m_tela->btnDetalhesRota->click();
+    TF_RoteirizadosDetalhes& detalhes = *m_tela->F_RoteirizadosDetalhes;
+    ASSERT_EQ(detalhes.qryRomaneios->rowCount(), 2);
+    const auto mostrado = [&](int linha, const char* coluna) {
+        return detalhes.cxGridRomaneios->proxy()
+            .index(linha, detalhes.qryRomaneios->columnIndex(QString::fromLatin1(coluna)))
+            .data()
+            .toString();
+    };
+    EXPECT_EQ(mostrado(0, "DATA_SAIDA"), QStringLiteral("17/12/2026 14:10:00"));
+    EXPECT_EQ(mostrado(0, "HORA_SAIDA"), QStringLiteral("14:10"));
+    EXPECT_EQ(mostrado(1, "HORA_SAIDA"), QStringLiteral("07:30"));
+    EXPECT_EQ(cortados(*detalhes.cxGridRomaneios), QStringList());
+    detalhes.qryRomaneios->setCurrentRow(0);
+    ASSERT_EQ(detalhes.qryPedidos->rowCount(), 1);
+    EXPECT_EQ(cortados(*detalhes.cxGridPedidos), QStringList());
+    detalhes.hide();
+}
+
+// The routed list holds the return's situation, company and file in hidden columns, which the operator shows
+// from the grid's column menu; the choice holds when the list is read again.
+TEST_P(Roteirizados, TheHiddenColumnsOfTheRoutedListShowFromTheColumnMenu) {
+    GridView& grade = *m_tela->cxGridRotaDBTableView1;
+    m_tela->B_LocalizarClick();
+    const auto titulos = [&] {
+        QStringList lista;
+        for (const int coluna : grade.visibleColumns())
+            lista << grade.proxy().headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString();
+        return lista;
+    };
+    EXPECT_EQ(titulos(), (QStringList{QStringLiteral("Código"), QStringLiteral("Data Importação"),
+                                      QStringLiteral("Inconsistências")}));
+    grade.btnColunas->click();
+    auto* menu = grade.findChild<QMenu*>(QStringLiteral("menuColunas"));
+    ASSERT_NE(menu, nullptr);
+    QStringList entradas;
+    for (QAction* acao : menu->actions())
+        entradas << acao->text() + (acao->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"));
+    ASSERT_EQ(entradas, (QStringList{QStringLiteral("Código [x]"), QStringLiteral("Data Importação [x]"),
+                                     QStringLiteral("Inconsistências [x]"), QStringLiteral("Situação [ ]"),
+                                     QStringLiteral("Empresa [ ]"), QStringLiteral("Situação [ ]"),
+                                     QStringLiteral("Arquivo [ ]")}));
+    for (const int entrada : {3, 4, 5, 6})
+        menu->actions().at(entrada)->trigger();
+    menu->close();
+    m_tela->B_LocalizarClick();
+    QStringList campos;
+    for (const int coluna : grade.visibleColumns())
+        campos << m_tela->qryRetorno->columnNames().at(coluna).toUpper();
+    EXPECT_EQ(campos, (QStringList{QStringLiteral("ID_RETORNO_ROTEIRIZADOR"),
+                                   QStringLiteral("DATA_IMPORTACAO"), QStringLiteral("INCONSISTENCIAS"),
+                                   QStringLiteral("SITUACAODESC"), QStringLiteral("CODIGO_EMPRESA"),
+                                   QStringLiteral("SITUACAO"), QStringLiteral("ARQUIVO")}));
 }
 
 // An undo that fails half way leaves everything as it was and says why.

@@ -266,8 +266,8 @@ TEST_P(SefazConsult, StoringAReplyIsAllOrNothing) {
     };
     insere(QStringLiteral("1"), QDateTime::currentDateTime().addDays(-5));
     insere(cnpjCliente, QDateTime::currentDateTime().addSecs(-30 * 3600));
-    failWrite(QStringLiteral("TRAVA_CACHE"), QStringLiteral("INSERT"), QStringLiteral("ZORVA"),
-              QStringLiteral("CACHE_CADASTRO"), QStringLiteral("NEW.CNPJ = '%1'").arg(cnpjCliente));
+    host().failWrite(QStringLiteral("TRAVA_CACHE"), QStringLiteral("INSERT"), QStringLiteral("ZORVA"),
+                     QStringLiteral("CACHE_CADASTRO"), QStringLiteral("NEW.CNPJ = '%1'").arg(cnpjCliente));
     EXPECT_EQ(consulta(), semResposta);
     EXPECT_TRUE(m_sefaz->XMLCadastro.MotivoRetorno.contains(QStringLiteral("travado")))
         << qPrintable(m_sefaz->XMLCadastro.MotivoRetorno);

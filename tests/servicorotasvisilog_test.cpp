@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "messagecapture.h"
+#include "progress.h"
 #include "servicorotas.h"
 #include "servicorotasvisilog.h"
 #include "testhelpers.h"
@@ -26,10 +27,30 @@ protected:
     }
     QString busca(const QString& senha = QStringLiteral("segredo")) {
         return buscaRotasVisilog({.usuario = QStringLiteral("operador"), .senha = senha},
-                                 QStringLiteral("01/12/2026"), QStringLiteral("15/12/2026"));
+                                 QStringLiteral("01/12/2026"), QStringLiteral("15/12/2026"), m_progresso);
     }
 
+    // The progress panel's calls, each with the calls the service had received by then.
+    class ProgressoDaConsulta final : public Progress {
+    public:
+        explicit ProgressoDaConsulta(const ServicoRotasVisilog& servico) : m_servico(servico) {}
+        void show() override { anota(QStringLiteral("show")); }
+        void hide() override { anota(QStringLiteral("hide")); }
+        void setLabel(const QString& texto) override { anota(QStringLiteral("label ") + texto); }
+        void setMaximum(int) override {}
+        void setPosition(int) override {}
+        void refresh() override { anota(QStringLiteral("refresh")); }
+        QStringList eventos;
+
+    private:
+        void anota(const QString& evento) {
+            eventos << QStringLiteral("%1 (%2)").arg(evento).arg(m_servico.chamadas().size());
+        }
+        const ServicoRotasVisilog& m_servico;
+    };
+
     ServicoRotasVisilog m_servico;
+    ProgressoDaConsulta m_progresso{m_servico};
 };
 
 } // namespace
@@ -59,6 +80,33 @@ TEST_F(ServicoRotas, AReplyStartingWithTLosesItsFirstTwoCharacters) {
         m_servico.responde({.resultado = QString::fromUtf8(c.resultado)});
         EXPECT_EQ(busca(), QString::fromUtf8(c.lista)) << c.resultado;
     }
+}
+
+// The operator sees what the screen waits for before the service is asked, and the panel goes when the
+// answer came, also when it was a failure.
+TEST_F(ServicoRotas, TheProgressPanelShowsWhileTheServiceAnswers) {
+    // The panel's calls when the service had received `antes` calls before this one.
+    const auto esperados = [](int antes) {
+        const QString durante = QStringLiteral(" (%1)").arg(antes);
+        return QStringList{QStringLiteral("label Consultando as rotas no serviço Visilog...") + durante,
+                           QStringLiteral("show") + durante, QStringLiteral("refresh") + durante,
+                           QStringLiteral("hide (%1)").arg(antes + 1)};
+    };
+    m_servico.responde({.resultado = QStringLiteral("[]")});
+    busca();
+    EXPECT_EQ(m_progresso.eventos, esperados(0));
+    m_progresso.eventos.clear();
+    m_servico.responde({.falha = QStringLiteral("Conta bloqueada")});
+    EXPECT_THROW(busca(), Error);
+    EXPECT_EQ(m_progresso.eventos, esperados(1));
+}
+
+// Without the setting the whole call may take 30 s; the setting, when it is a positive number, replaces it.
+TEST_F(ServicoRotas, TheTimeLimitIsThirtySecondsUnlessSet) {
+    qunsetenv("ZORVA_VISILOG_TIMEOUT_MS");
+    EXPECT_EQ(tempoLimiteVisilog(), 30000);
+    qputenv("ZORVA_VISILOG_TIMEOUT_MS", "400");
+    EXPECT_EQ(tempoLimiteVisilog(), 400);
 }
 
 // Every way the call can fail raises with the reason, and the password shows in none of them.

@@ -242,7 +242,7 @@ const QString sucesso = QStringLiteral("Arquivo importado com sucesso!");
 // The toll of the route out of town is posted too; the final sequence puts the first delivery first.
 TEST_P(RetornoImportado, PathFindImportsThePlan) {
     const PlanoRotas plano = planeja();
-    ImportacaoPathFind importacao(module().Database1, dialogs(), parametros());
+    ImportacaoPathFind importacao(module().Database1, dialogs(), progresso(), parametros());
     importacao.idTipoDespesaPedagio = 40;
     const qint64 id = importacao.processaRetorno(arquivo(retornoPathFind(plano)), 1);
     ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString()
@@ -259,7 +259,7 @@ TEST_P(RetornoImportado, PathFindImportsThePlan) {
 
 TEST_P(RetornoImportado, RoadnetImportsThePlan) {
     const PlanoRotas plano = planeja();
-    ImportacaoRoadnet importacao(module().Database1, dialogs(), parametros());
+    ImportacaoRoadnet importacao(module().Database1, dialogs(), progresso(), parametros());
     importacao.idTipoDespesaPedagio = 40;
     const qint64 id = importacao.processaRetorno(arquivo(retornoRoadnet(plano)), 1);
     ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString()
@@ -270,7 +270,7 @@ TEST_P(RetornoImportado, RoadnetImportsThePlan) {
 
 TEST_P(RetornoImportado, VisilogImportsThePlan) {
     const PlanoRotas plano = planeja();
-    ImportacaoVisilog importacao(module().Database1, dialogs(), parametros());
+    ImportacaoVisilog importacao(module().Database1, dialogs(), progresso(), parametros());
     const qint64 id = importacao.processaRetorno(rotasVisilog(plano), 1);
     ASSERT_GT(id, 0) << dialogs().texts().join(u'\n').toStdString()
                      << inconsistencias(importacao).join(u'\n').toStdString();

@@ -15,7 +15,7 @@
 class TelaImportacao : public ImportacaoTest {};
 
 TEST_P(TelaImportacao, ThePathFindDialogListsAndExportsTheRefusedOrders) {
-    TF_ImportacaoPathFindRotas tela(parametros(), nullptr);
+    TF_ImportacaoPathFindRotas tela(parametros(), progresso(), nullptr);
     EXPECT_EQ(
         tela.processaRetorno(
             arquivo(arquivoTexto({
@@ -47,7 +47,7 @@ TEST_P(TelaImportacao, ThePathFindDialogListsAndExportsTheRefusedOrders) {
 }
 
 TEST_P(TelaImportacao, TheRoadnetDialogListsTheRefusedOrders) {
-    TF_ImportacaoRoadnetRotas tela(parametros(), nullptr);
+    TF_ImportacaoRoadnetRotas tela(parametros(), progresso(), nullptr);
     tela.idTipoDespesaPedagio = 40;
     EXPECT_EQ(tela.processaRetorno(arquivo(arquivoTexto({QStringLiteral("ABC-1234;10;1;2026-12-01;101;1"),
                                                          QStringLiteral("OUT 0001;10;2;2026-12-01;150;1")})),

@@ -293,5 +293,35 @@ TEST_P(TelaIntegracaoRavex, VehicleEnviarSendsTheMarkedVehiclesThroughOneForm) {
     }
 }
 
+// "Processar Retorno" searches the lists again once the operator has read the form's log: the pending list
+// shows the manifest the order got, and the marks made before are gone with the old list.
+TEST_P(TelaIntegracaoRavex, ProcessarRetornoSearchesTheListsAgain) {
+    plataforma().responde(
+        "GET", "/api/rotas",
+        {.corpo =
+             R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":5000}]})"});
+    plataforma().responde(
+        "GET", "/api/rotas/R1/itens",
+        {.corpo = R"({"success":true,"data":[{"pedido":{"numero":101,"ordemCarregamento":1}}]})"});
+    m_tela->B_Localizar->click();
+    ASSERT_EQ(m_tela->Q_Pedidos->rowCount(), 2);
+    EXPECT_TRUE(
+        m_tela->Q_Pedidos->value(m_tela->Q_Pedidos->findKey(101), QStringLiteral("SEQUENCIAL_ROMANEIO"))
+            .isNull());
+    m_tela->findChild<QToolButton*>(QStringLiteral("b_SelecionarTodos"))->click();
+    m_dialogos->answer(Dialogs::Answer::Yes);
+    m_tela->B_ProcessarRetorno->click();
+    ASSERT_EQ(m_logs.size(), 1);
+    const int linha = m_tela->Q_Pedidos->findKey(101);
+    ASSERT_GE(linha, 0);
+    EXPECT_EQ(m_tela->Q_Pedidos->value(linha, QStringLiteral("SEQUENCIAL_ROMANEIO")).toString(),
+              valor(QStringLiteral(
+                  "SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'")));
+    for (int outra = 0; outra < m_tela->Q_Pedidos->rowCount(); ++outra)
+        EXPECT_FALSE(m_tela->Q_Pedidos->isMarked(outra)) << outra;
+    EXPECT_EQ(m_tela->qryRetorno->rowCount(), 1);
+    EXPECT_FALSE(m_tela->pnlProgressBar->isVisible());
+}
+
 INSTANTIATE_FOR_BOTH_BACKENDS(TelaMonitoramento);
 INSTANTIATE_FOR_BOTH_BACKENDS(TelaIntegracaoRavex);

@@ -18,7 +18,8 @@ void applyGridStyle(QTableView& view) {
     view.setStyleSheet(
         QStringLiteral("QHeaderView::section:horizontal { background-color: %1; color: palette(window-text);"
                        " border: 1px solid %3; padding: 2px; }"
-                       "QHeaderView::section:vertical, QTableCornerButton::section { background-color: %2;"
+                       "QHeaderView::section:vertical, QTableCornerButton::section, QToolButton#btnColunas {"
+                       " background-color: %2;"
                        " color: black; border: 1px solid %3; }")
             .arg(GridStyle::header.name(), GridStyle::indicator.name(),
                  GridStyle::indicator.darker(130).name()));

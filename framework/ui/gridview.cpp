@@ -8,7 +8,9 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 
 namespace {
 
@@ -27,8 +29,8 @@ protected:
 } // namespace
 
 GridView::GridView(QWidget* parent)
-    : QTableView(parent), m_proxy(new GridProxyModel(this)), m_memoDelegate(new GridMemoDelegate(this)),
-      m_pathDelegate(new PathDelegate(this)) {
+    : QTableView(parent), btnColunas(new QToolButton(this)), m_proxy(new GridProxyModel(this)),
+      m_memoDelegate(new GridMemoDelegate(this)), m_pathDelegate(new PathDelegate(this)) {
     applyGridStyle(*this);
     // The Enter key leaves the library's grids for the next control.
     setProperty("zorvaGrid", true);
@@ -49,6 +51,14 @@ GridView::GridView(QWidget* parent)
                 editColumnFilter(column);
         });
     });
+    // The corner's own button would select every row, which a grid of single rows never does.
+    setCornerButtonEnabled(false);
+    btnColunas->setObjectName(QStringLiteral("btnColunas"));
+    btnColunas->setArrowType(Qt::DownArrow);
+    btnColunas->setToolTip(textoGrid(QStringLiteral("scxGridColumnsQuickCustomizationHint"),
+                                     QStringLiteral("Escolher colunas")));
+    connect(btnColunas, &QToolButton::clicked, this, [this] { guarded([this] { showColumnMenu(); }); });
+
     connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &GridView::rememberLayout);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
@@ -79,6 +89,44 @@ void GridView::setColumns(const QList<GridColumn>& columns) {
 
 void GridView::setColumnFilter(const QString& field, const QString& text) {
     m_proxy->setColumnFilter(field, text);
+}
+
+void GridView::setColumnVisible(const QString& field, bool visible) {
+    for (GridColumn& column : m_columns) {
+        if (column.field.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        column.visible = visible;
+        if (m_rows && m_rows->columnIndex(field) >= 0)
+            setColumnHidden(m_rows->columnIndex(field), !visible);
+        return;
+    }
+}
+
+void GridView::showColumnMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menuColunas"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const GridColumn& column : std::as_const(m_columns)) {
+        if (column.caption.isEmpty())
+            continue;
+        QAction* action = menu->addAction(column.caption);
+        action->setCheckable(true);
+        action->setChecked(column.visible);
+        connect(action, &QAction::toggled, this,
+                [this, field = column.field](bool visible) { setColumnVisible(field, visible); });
+    }
+    menu->popup(btnColunas->mapToGlobal(QPoint(0, btnColunas->height())));
+}
+
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    // Over the corner where the headers meet, as wide as the row indicator and as tall as the header.
+    const QHeaderView* rowsHeader = verticalHeader();
+    const QHeaderView* columnsHeader = horizontalHeader();
+    btnColunas->setVisible(!rowsHeader->isHidden() && !columnsHeader->isHidden());
+    btnColunas->setGeometry(rowsHeader->x(), columnsHeader->y(), rowsHeader->width(),
+                            columnsHeader->height());
+    btnColunas->raise();
 }
 
 void GridView::setRowTextColour(RowTextColour colour) {

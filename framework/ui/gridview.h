@@ -8,10 +8,12 @@
 class GridProxyModel;
 class GridMemoDelegate;
 class QStyledItemDelegate;
+class QToolButton;
 
 // A data grid over a row cache: the columns it defines, in their order, the grid style, sorting by a
-// header click, the operator's filter per column (header context menu), the current row kept in step
-// with the rows' current row, and the selection helpers of the screens.
+// header click, the operator's filter per column (header context menu), the column menu (the button in
+// the corner over the row indicator) where the operator shows or hides the columns, the current row kept in
+// step with the rows' current row, and the selection helpers of the screens.
 class GridView final : public QTableView {
     Q_OBJECT
 public:
@@ -24,6 +26,10 @@ public:
     // Columns in display order; fields without a column are hidden.
     void setColumns(const QList<GridColumn>& columns);
     void setColumnFilter(const QString& field, const QString& text);
+    // Shows or hides a column the grid defines; the choice holds when the rows are read again.
+    void setColumnVisible(const QString& field, bool visible);
+    // Opens the column menu: every column with a caption, checked when it shows.
+    void showColumnMenu();
     void setRowTextColour(RowTextColour colour);
 
     // Columns of the rows that the grid shows, in display order.
@@ -33,6 +39,12 @@ public:
 
     // Mark, unmark or invert the rows the grid shows; rows hidden by the filter keep their marks.
     void markVisibleRows(RowCacheModel::MarkChange change);
+
+    // Made with the grid: the grid places it whenever it lays out its headers.
+    QToolButton* btnColunas;
+
+protected:
+    void updateGeometries() override;
 
 private:
     void applyColumns();

@@ -4,9 +4,11 @@
 #include "dialogs.h"
 #include "importacaopathfind.h"
 
-TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(RowCacheModel& parametros, QWidget* owner)
+TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(RowCacheModel& parametros, Progress& progresso,
+                                                       QWidget* owner)
     : TF_ImportacaoRotas(QStringLiteral("Importação Pathfind Inconsistências"),
-                         std::make_unique<ImportacaoPathFind>(Database1(), dialogs(), parametros), owner) {
+                         std::make_unique<ImportacaoPathFind>(Database1(), dialogs(), progresso, parametros),
+                         owner) {
     setObjectName(QStringLiteral("F_ImportacaoPathFindRotas"));
 }
 

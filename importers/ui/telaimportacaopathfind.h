@@ -6,7 +6,8 @@
 class TF_ImportacaoPathFindRotas final : public TF_ImportacaoRotas {
     Q_OBJECT
 public:
-    TF_ImportacaoPathFindRotas(RowCacheModel& parametros, QWidget* owner);
+    // progresso: the integration screen's progress panel, which the import reports to.
+    TF_ImportacaoPathFindRotas(RowCacheModel& parametros, Progress& progresso, QWidget* owner);
 
     // The standard file. Result: the new return id; 0 with inconsistencies to show; -1 when it failed.
     qint64 processaRetorno(const QString& caminho, int codigoEmpresa);

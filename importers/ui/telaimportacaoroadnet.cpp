@@ -4,9 +4,11 @@
 #include "dialogs.h"
 #include "importacaoroadnet.h"
 
-TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas(RowCacheModel& parametros, QWidget* owner)
+TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas(RowCacheModel& parametros, Progress& progresso,
+                                                     QWidget* owner)
     : TF_ImportacaoRotas(QStringLiteral("Importação Roadnet Inconsistências"),
-                         std::make_unique<ImportacaoRoadnet>(Database1(), dialogs(), parametros), owner) {
+                         std::make_unique<ImportacaoRoadnet>(Database1(), dialogs(), progresso, parametros),
+                         owner) {
     setObjectName(QStringLiteral("F_ImportacaoRoadnetRotas"));
 }
 

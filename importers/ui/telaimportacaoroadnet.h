@@ -6,7 +6,8 @@
 class TF_ImportacaoRoadnetRotas final : public TF_ImportacaoRotas {
     Q_OBJECT
 public:
-    TF_ImportacaoRoadnetRotas(RowCacheModel& parametros, QWidget* owner);
+    // progresso: the integration screen's progress panel, which the import reports to.
+    TF_ImportacaoRoadnetRotas(RowCacheModel& parametros, Progress& progresso, QWidget* owner);
 
     // Result: the new return id; 0 with inconsistencies to show; -1 when it failed. A file that cannot be
     // read at all raises to the caller's handler.

@@ -4,9 +4,11 @@
 #include "dialogs.h"
 #include "importacaovisilog.h"
 
-TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(RowCacheModel& parametros, QWidget* owner)
+TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(RowCacheModel& parametros, Progress& progresso,
+                                                     QWidget* owner)
     : TF_ImportacaoRotas(QStringLiteral("Importação de Rotas Visilog"),
-                         std::make_unique<ImportacaoVisilog>(Database1(), dialogs(), parametros), owner) {
+                         std::make_unique<ImportacaoVisilog>(Database1(), dialogs(), progresso, parametros),
+                         owner) {
     setObjectName(QStringLiteral("F_ImportacaoVisilogRotas"));
 }
 

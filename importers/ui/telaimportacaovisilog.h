@@ -7,7 +7,8 @@
 class TF_ImportacaoVisilogRotas final : public TF_ImportacaoRotas {
     Q_OBJECT
 public:
-    TF_ImportacaoVisilogRotas(RowCacheModel& parametros, QWidget* owner);
+    // progresso: the integration screen's progress panel, which the import reports to.
+    TF_ImportacaoVisilogRotas(RowCacheModel& parametros, Progress& progresso, QWidget* owner);
 
     // texto: the route list of the route service.
     qint64 processaRetorno(const QString& texto, int codigoEmpresa);

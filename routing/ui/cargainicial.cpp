@@ -11,7 +11,6 @@
 #include "telamonitoramento.h"
 
 #include <QDateEdit>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScopeGuard>
@@ -215,11 +214,8 @@ AmbienteCargaInicial TF_IntegracaoPedidosRoteirizacao::ambienteCargaInicial() {
 
 void TF_IntegracaoPedidosRoteirizacao::carregaClientesCargaInicial() {
     const PeriodoClientes periodo{edtDataInicialClientes->date(), edtDataFinalClientes->date()};
-    Q_CargaIinicialCliente->setParam(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa());
-    Q_CargaIinicialCliente->setParam(QStringLiteral("DATA_INICIAL"), QDateTime(periodo.inicial, QTime(0, 0)));
-    Q_CargaIinicialCliente->setParam(QStringLiteral("DATA_FINAL"), QDateTime(periodo.final, QTime(0, 0)));
     m_periodoClientes.reset();
-    Q_CargaIinicialCliente->open();
+    abreClientesCargaInicial(*Q_CargaIinicialCliente, codigoEmpresa(), periodo, *pnlProgressBar);
     m_periodoClientes = periodo;
 }
 

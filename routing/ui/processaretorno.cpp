@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "importacaovisilog.h"
+#include "progresspanel.h"
 #include "regrasleiaute.h"
 #include "roteirizador.h"
 #include "rowcachemodel.h"
@@ -41,19 +42,19 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     }
     const std::optional<Roteirizador> roteirizador = roteirizadorDoLeiaute(layout);
     // The trip monitoring platform brings its routes through the monitoring form, which the operator reads
-    // and closes.
+    // and closes; the lists are then searched again, the orders now showing their manifests.
     if (roteirizador == Roteirizador::Ravex) {
         const auto monitoramento = abreMonitoramento();
         monitoramento->btnProcessaRetornoClick();
         mostraLogMonitoramento(*monitoramento);
-        abreRetornos();
+        B_LocalizarClick();
         return;
     }
 
     std::unique_ptr<TF_ImportacaoRotas> importador;
     std::function<qint64()> importa;
     if (roteirizador == Roteirizador::Visilog) {
-        auto* visilog = new TF_ImportacaoVisilogRotas(*Q_Parametros, this);
+        auto* visilog = new TF_ImportacaoVisilogRotas(*Q_Parametros, *pnlProgressBar, this);
         importador.reset(visilog);
         const QString rotas = buscaRotasVisilog();
         if (rotas.trimmed() == QLatin1String("[]")) {
@@ -64,7 +65,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
     } else if (const QString caminho = arquivoDeRetorno(); caminho.isEmpty()) {
         return;
     } else if (roteirizador == Roteirizador::PathFind) {
-        auto* pathFind = new TF_ImportacaoPathFindRotas(*Q_Parametros, this);
+        auto* pathFind = new TF_ImportacaoPathFindRotas(*Q_Parametros, *pnlProgressBar, this);
         importador.reset(pathFind);
         const bool monitoramento =
             parametro(QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM")).toInt() == 1 &&
@@ -74,7 +75,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
                                  : pathFind->processaRetorno(caminho, empresa);
         };
     } else {
-        auto* roadnet = new TF_ImportacaoRoadnetRotas(*Q_Parametros, this);
+        auto* roadnet = new TF_ImportacaoRoadnetRotas(*Q_Parametros, *pnlProgressBar, this);
         importador.reset(roadnet);
         importa = [=] { return roadnet->processaRetorno(caminho, empresa); };
     }
@@ -89,5 +90,5 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick() {
 QString TF_IntegracaoPedidosRoteirizacao::buscaRotasVisilog() const {
     return ::buscaRotasVisilog({.usuario = parametro(QStringLiteral("USUARIO_WS_VISILOG")).toString(),
                                 .senha = parametro(QStringLiteral("SENHA_WS_VISILOG")).toString()},
-                               edtDataInicial->text(), edtDataFinal->text());
+                               edtDataInicial->text(), edtDataFinal->text(), *pnlProgressBar);
 }

@@ -12,11 +12,9 @@
 
 namespace {
 
-GridColumn coluna(const char* campo, const char* titulo, int largura, bool visivel = true) {
-    return {.field = QString::fromLatin1(campo),
-            .caption = QString::fromUtf8(titulo),
-            .visible = visivel,
-            .width = largura};
+// The widths follow what the columns hold, each time the rows are read.
+GridColumn coluna(const char* campo, const char* titulo, bool visivel = true) {
+    return {.field = QString::fromLatin1(campo), .caption = QString::fromUtf8(titulo), .visible = visivel};
 }
 
 } // namespace
@@ -33,7 +31,7 @@ TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(QWidget* parent) : TF_Single_Fo
     TDatabase& database = Database1();
     qryRomaneios = new RowCacheModel(database, this);
     qryRomaneios->setObjectName(QStringLiteral("qryRomaneios"));
-    qryRomaneios->setSql(sqlRomaneiosDoRetorno());
+    qryRomaneios->setSql(sqlRomaneiosDoRetorno(database.dialect()));
     qryPedidos = new RowCacheModel(database, this);
     qryPedidos->setObjectName(QStringLiteral("qryPedidos"));
     qryPedidos->setSql(sqlPedidosDoRetorno());
@@ -68,21 +66,21 @@ qint64 TF_RoteirizadosDetalhes::idRetorno() const {
 }
 
 void TF_RoteirizadosDetalhes::FormShow() {
-    cxGridRomaneios->setColumns({coluna("SEQUENCIAL_ROMANEIO", "Romaneio", 90),
-                                 coluna("ID_INTEGRACAO_RAVEX", "ID Ravex", 90, mostraIdRavex),
-                                 coluna("DATA_SAIDA", "Data Saída", 110),
-                                 coluna("HORA_SAIDA", "Hora Saída", 90), coluna("NUMERO_PLACA", "Placa", 90),
-                                 coluna("MODELO", "Modelo", 160),
-                                 coluna("PROPRIETARIO", "Proprietário", 200)});
-    cxGridPedidos->setColumns({coluna("SEQUENCIAL_PEDIDO", "Pedido", 90),
-                               coluna("ID_INTEGRACAO_RAVEX", "ID Ravex", 90, mostraIdRavex),
-                               coluna("DATA_EMISSAO", "Emissão", 130), coluna("RAZAO_SOCIAL", "Cliente", 260),
-                               coluna("VALOR", "Valor", 100), coluna("ORDEM_CARREGAMENTO", "Ordem", 70),
-                               coluna("SEQUENCIAL_ROMANEIO", "Romaneio", 90, false)});
+    cxGridRomaneios->setColumns({coluna("SEQUENCIAL_ROMANEIO", "Romaneio"),
+                                 coluna("ID_INTEGRACAO_RAVEX", "ID Ravex", mostraIdRavex),
+                                 coluna("DATA_SAIDA", "Data Saída"), coluna("HORA_SAIDA", "Hora Saída"),
+                                 coluna("NUMERO_PLACA", "Placa"), coluna("MODELO", "Modelo"),
+                                 coluna("PROPRIETARIO", "Proprietário")});
+    cxGridPedidos->setColumns(
+        {coluna("SEQUENCIAL_PEDIDO", "Pedido"), coluna("ID_INTEGRACAO_RAVEX", "ID Ravex", mostraIdRavex),
+         coluna("DATA_EMISSAO", "Emissão"), coluna("RAZAO_SOCIAL", "Cliente"), coluna("VALOR", "Valor"),
+         coluna("ORDEM_CARREGAMENTO", "Ordem"), coluna("SEQUENCIAL_ROMANEIO", "Romaneio", false)});
     const qint64 id = idRetorno();
     lblRetorno->setText(QStringLiteral("Retorno: ") + QString::number(id));
     qryRomaneios->setParam(QStringLiteral("ID_RETORNO"), id);
     qryRomaneios->open();
+    // Dates with their time, plates and names are read whole, never cut.
+    cxGridRomaneios->resizeColumnsToContents();
     abrePedidosDoRomaneio();
 }
 
@@ -93,4 +91,5 @@ void TF_RoteirizadosDetalhes::abrePedidosDoRomaneio() {
                          atual < 0 ? QVariant(qint64(0))
                                    : qryRomaneios->value(atual, QStringLiteral("SEQUENCIAL_ROMANEIO")));
     qryPedidos->open();
+    cxGridPedidos->resizeColumnsToContents();
 }

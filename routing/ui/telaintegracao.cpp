@@ -60,6 +60,12 @@ GridColumn editavel(GridColumn column) {
     return column;
 }
 
+// A column the operator shows from the grid's column menu when wanted.
+GridColumn oculta(GridColumn column) {
+    column.visible = false;
+    return column;
+}
+
 // Columns shared by the order lists, after "Pedido".
 QList<GridColumn> colunasPedido(bool comRomaneio, bool motivo) {
     QList<GridColumn> columns = {coluna(QStringLiteral("SEQUENCIAL_PEDIDO"), QStringLiteral("Pedido"), 70)};
@@ -299,7 +305,11 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages() {
     inconsistencias.memo = true;
     cxGridRotaDBTableView1->setColumns(
         {coluna(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), QStringLiteral("Código"), 80),
-         coluna(QStringLiteral("DATA_IMPORTACAO"), QStringLiteral("Data Importação"), 130), inconsistencias});
+         coluna(QStringLiteral("DATA_IMPORTACAO"), QStringLiteral("Data Importação"), 130), inconsistencias,
+         oculta(coluna(QStringLiteral("SITUACAODESC"), QStringLiteral("Situação"), 90)),
+         oculta(coluna(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70)),
+         oculta(coluna(QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 70)),
+         oculta(coluna(QStringLiteral("ARQUIVO"), QStringLiteral("Arquivo"), 200))});
     btnDetalhesRota = addPageButton(QStringLiteral("btnDetalhesRota"), QStyle::SP_FileDialogContentsView,
                                     QStringLiteral("Visualizar Detalhes"));
     btnExcluirRota =
@@ -483,10 +493,7 @@ void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp() {
 }
 
 void TF_IntegracaoPedidosRoteirizacao::openList(RowCacheModel* list) {
-    list->setParam(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa());
-    list->setParam(QStringLiteral("DATA_INICIAL"), QDateTime(edtDataInicial->date(), QTime(0, 0)));
-    list->setParam(QStringLiteral("DATA_FINAL"), QDateTime(edtDataFinal->date(), QTime(0, 0)));
-    list->open();
+    abreListaPedidos(*list, codigoEmpresa(), edtDataInicial->date(), edtDataFinal->date(), *pnlProgressBar);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick() {
