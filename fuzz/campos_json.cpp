@@ -1,8 +1,9 @@
-// The walk over a monitoring platform's reply: the input's first line is the member asked for, the rest
-// the reply.
+// The walk over a monitoring platform's reply, and the reply with its secrets blanked for the log: the
+// input's first line is the member asked for, the rest the reply.
 
 #include "camposjson.h"
 #include "entrada.h"
+#include "segredos.h"
 #include "valoresjson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
@@ -11,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const QString resposta = QString::fromUtf8(resto);
     getCamposJsonString(resposta, nome);
     idPlataforma(resposta, nome);
+    semSegredos(resposta);
     try {
         if (const std::optional<JsonOrdenado> campo = campoJson(resposta, nome)) {
             textoJson(*campo);
