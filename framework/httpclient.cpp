@@ -56,22 +56,6 @@ QString networkErrorText(const QNetworkReply& reply, const QUrl& url, int timeou
     }
 }
 
-// The charset parameter of a Content-Type value, without quotes; empty when there is none.
-QString charsetOf(const QByteArray& contentType) {
-    const QList<QByteArray> parts = contentType.split(';');
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray& part = parts.at(i);
-        const qsizetype equals = part.indexOf('=');
-        if (equals < 0 || part.left(equals).trimmed().toLower() != "charset")
-            continue;
-        QByteArray value = part.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        return QString::fromLatin1(value.trimmed());
-    }
-    return {};
-}
-
 // A line break would end the header and start another one on the wire; no other control character
 // belongs in a value either.
 bool hasControlCharacter(const QByteArray& value) {
@@ -287,6 +271,21 @@ HttpResponse HttpClient::exchange(const QByteArray& method, const QUrl& url, con
     if (isRedirect(response.status) && target.isValid() && !target.isEmpty())
         redirect = url.resolved(target);
     return response;
+}
+
+QString charsetOf(const QByteArray& contentType) {
+    const QList<QByteArray> parts = contentType.split(';');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray& part = parts.at(i);
+        const qsizetype equals = part.indexOf('=');
+        if (equals < 0 || part.left(equals).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = part.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return QString::fromLatin1(value.trimmed());
+    }
+    return {};
 }
 
 QByteArray basicAuthorization(const QString& user, const QString& password) {

@@ -84,6 +84,9 @@ private:
     QList<std::pair<QByteArray, QByteArray>> m_headers;
 };
 
+// The charset parameter of a Content-Type value, without quotes; empty when there is none.
+QString charsetOf(const QByteArray& contentType);
+
 // The value of an "Authorization" header for basic authentication, user and password in UTF-8.
 QByteArray basicAuthorization(const QString& user, const QString& password);
 // A form-encoded body: each name and value percent-encoded in UTF-8 ("+" included), joined by "&".

@@ -171,11 +171,11 @@ void ImportacaoRotas::gravaRomaneio(qint64 romaneio, qint64 veiculo, const QStri
     nomes << QStringLiteral("DATA") << QStringLiteral("DATA_SAIDA");
     valores << sysdate << sysdate;
 
-    SqlQuery& romaneio =
+    SqlQuery& insercao =
         comando(QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (%1) VALUES (%2)")
                     .arg(nomes.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
-    romaneio.bindUsed(colunas);
-    romaneio.exec();
+    insercao.bindUsed(colunas);
+    insercao.exec();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -31,9 +32,13 @@ QString textoDe(const JsonOrdenado& valor, const QString& onde) {
 // A whole number given as a number or as numeric text; anything else fails, never truncated into another
 // order.
 qint64 inteiroDe(const JsonOrdenado& valor, const QString& onde) {
-    if (valor.is_number_integer())
+    // A number at or above zero is held unsigned; one past qint64's range would wrap into a negative order.
+    if (valor.is_number_unsigned()) {
+        if (valor.get<quint64>() <= quint64(std::numeric_limits<qint64>::max()))
+            return qint64(valor.get<quint64>());
+    } else if (valor.is_number_integer()) {
         return valor.get<qint64>();
-    if (valor.is_number_float()) {
+    } else if (valor.is_number_float()) {
         const double numero = valor.get<double>();
         if (std::isfinite(numero) && std::floor(numero) == numero && std::abs(numero) < 9.0e15)
             return qint64(numero);

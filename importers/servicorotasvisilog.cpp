@@ -46,29 +46,6 @@ QByteArray envelope(const QString& servico, const QString& autenticacaoTexto, co
     return xml;
 }
 
-// The result of the operation, or the fault the service answered with.
-QString resultado(const QByteArray& resposta) {
-    QXmlStreamReader reader(resposta);
-    std::optional<QString> texto;
-    QString falha;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == QLatin1String("getRotasPerResult"))
-            texto = reader.readElementText();
-        else if (reader.name() == QLatin1String("faultstring"))
-            falha = reader.readElementText();
-    }
-    if (reader.hasError())
-        throw Error(QStringLiteral("A resposta do serviço de rotas não é XML válido: %1")
-                        .arg(QString::fromUtf8(resposta.left(200))));
-    if (!falha.isEmpty())
-        throw Error(QStringLiteral("O serviço de rotas recusou a consulta: %1").arg(falha));
-    if (!texto)
-        throw Error(QStringLiteral("A resposta do serviço de rotas não traz o resultado de getRotasPer."));
-    return *texto;
-}
-
 } // namespace
 
 int tempoLimiteVisilog() {
@@ -95,8 +72,29 @@ QString buscaRotasVisilog(const AcessoVisilog& acesso, const QString& dataInicia
     // A SOAP fault comes with status 500: its reason is in the body.
     if (!resposta.error.isEmpty() || (resposta.body.isEmpty() && !resposta.succeeded()))
         throw Error(resposta.failureText());
-    QString rotas = resultado(resposta.body);
-    if (rotas.startsWith(u'T'))
-        rotas.remove(0, 2);
-    return rotas;
+    return rotasDaRespostaVisilog(resposta.body);
+}
+
+QString rotasDaRespostaVisilog(const QByteArray& resposta) {
+    QXmlStreamReader reader(resposta);
+    std::optional<QString> texto;
+    QString falha;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("getRotasPerResult"))
+            texto = reader.readElementText();
+        else if (reader.name() == QLatin1String("faultstring"))
+            falha = reader.readElementText();
+    }
+    if (reader.hasError())
+        throw Error(QStringLiteral("A resposta do serviço de rotas não é XML válido: %1")
+                        .arg(QString::fromUtf8(resposta.left(200))));
+    if (!falha.isEmpty())
+        throw Error(QStringLiteral("O serviço de rotas recusou a consulta: %1").arg(falha));
+    if (!texto)
+        throw Error(QStringLiteral("A resposta do serviço de rotas não traz o resultado de getRotasPer."));
+    if (texto->startsWith(u'T'))
+        texto->remove(0, 2);
+    return *texto;
 }

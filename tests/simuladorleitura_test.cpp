@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <stdexcept>
 
 namespace {
@@ -501,4 +502,56 @@ TEST(PlanilhaXlsLida, ReadsBackWhatTheWriterWrote) {
     EXPECT_TRUE(erroDe([&] {
                     PlanilhaXls::le(caminho);
                 }).startsWith(QStringLiteral("Arquivo \"%1\": ").arg(caminho)));
+}
+
+// A compound file no .xls writer makes is refused with its reason, never read until memory runs out: a
+// table of allocation longer than the file (its DIFAT chain looping back on itself), a chain of sectors
+// that loops.
+TEST(PlanilhaXlsLida, ACompoundFileThatCannotBeReadIsRefused) {
+    // A header of 512-byte sectors, its fields set by offset, and the sectors after it.
+    const auto documento = [](std::initializer_list<std::pair<int, quint32>> campos,
+                              const QList<QByteArray>& setores) {
+        QByteArray bytes(512, '\0');
+        bytes.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+        qToLittleEndian<quint16>(9, bytes.data() + 0x1E);
+        qToLittleEndian<quint32>(4096, bytes.data() + 0x38);
+        for (const auto& [posicao, valor] : campos)
+            qToLittleEndian<quint32>(valor, bytes.data() + posicao);
+        for (const QByteArray& setor : setores)
+            bytes += setor.leftJustified(512, '\0');
+        return bytes;
+    };
+    QByteArray fatEmCiclo(8, '\0');
+    qToLittleEndian<quint32>(0xFFFFFFFD, fatEmCiclo.data());
+    qToLittleEndian<quint32>(1, fatEmCiclo.data() + 4);
+    const struct {
+        const char* nome;
+        QByteArray conteudo;
+        const char* motivo;
+    } casos[] = {
+        {"DIFAT chain looping back to its own sector",
+         documento({{0x2C, 0xFFFFFFFF}, {0x44, 0}, {0x48, 0xFFFFFFFF}}, {QByteArray()}),
+         "a tabela de alocação tem mais setores que o arquivo"},
+        {"more FAT sectors than the file has", documento({{0x2C, 2}}, {QByteArray()}),
+         "a tabela de alocação tem mais setores que o arquivo"},
+        {"directory chain looping on its sector",
+         documento({{0x2C, 1}, {0x30, 1}}, {fatEmCiclo, QByteArray()}), "cadeia de setores inválida"},
+        {"directory beyond the table", documento({{0x2C, 1}, {0x30, 500}}, {fatEmCiclo, QByteArray()}),
+         "cadeia de setores inválida"},
+        {"sector size of neither version", documento({{0x1E, 10}}, {QByteArray()}),
+         "tamanho de setor inválido"},
+        {"no compound file", QByteArray(1024, 'x'), "não é um documento composto"},
+    };
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString caminho = pasta.filePath(QStringLiteral("PED.xls"));
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(caso.conteudo);
+        arquivo.close();
+        EXPECT_EQ(erroDe([&] { PlanilhaXls::le(caminho); }),
+                  QStringLiteral("Arquivo \"%1\": %2.").arg(caminho, QString::fromUtf8(caso.motivo)));
+    }
 }

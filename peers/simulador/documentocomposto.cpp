@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
         if (potencia != 9 && potencia != 12)
             recusa(QStringLiteral("tamanho de setor inválido"));
         m_setor = 1u << potencia;
+        m_setoresNoArquivo = std::max<quint64>(quint64(m_bytes.size()) / m_setor, 1) - 1;
         m_corte = u32(0x38);
         leFat();
     }
@@ -66,6 +68,10 @@ private:
 
     void leFat() {
         const quint32 setoresFat = u32(0x2C);
+        // The table's sectors are sectors of the file: past that count, a DIFAT chain that loops would go
+        // on listing sectors until memory runs out.
+        if (setoresFat > m_setoresNoArquivo)
+            recusa(QStringLiteral("a tabela de alocação tem mais setores que o arquivo"));
         std::vector<quint32> setores;
         for (quint32 i = 0; i < std::min(setoresFat, headerDifatEntries); ++i)
             setores.push_back(u32(0x4C + 4 * i));
@@ -86,11 +92,12 @@ private:
         }
     }
 
-    // The sectors of a chain, cut to its size; a chain that loops or leaves the file is refused.
+    // The sectors of a chain, cut to its size; a chain that loops or leaves the file is refused. A chain
+    // visits a sector once, so it is never longer than the file.
     QByteArray cadeia(quint32 setor, quint64 tamanho) const {
         QByteArray dados;
-        for (size_t passos = 0; setor != endOfChain && quint64(dados.size()) < tamanho; ++passos) {
-            if (setor >= m_fat.size() || passos > m_fat.size())
+        for (quint64 passos = 0; setor != endOfChain && quint64(dados.size()) < tamanho; ++passos) {
+            if (setor >= m_fat.size() || passos >= m_setoresNoArquivo)
                 recusa(QStringLiteral("cadeia de setores inválida"));
             dados.append(m_bytes.constData() + inicioSetor(setor), m_setor);
             setor = m_fat[setor];
@@ -106,6 +113,8 @@ private:
     QString m_caminho;
     QByteArray m_bytes;
     quint32 m_setor = 512;
+    // The sectors after the header.
+    quint64 m_setoresNoArquivo = 0;
     quint32 m_corte = 4096;
     std::vector<quint32> m_fat;
 };
