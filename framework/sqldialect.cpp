@@ -62,7 +62,8 @@ QString SqlDialect::lockRows() const {
 }
 
 QString SqlDialect::lockName(const QString& placeholder) const {
-    return isSqlite() ? QString() : QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(%1))").arg(placeholder);
+    return isSqlite() ? QString()
+                      : QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(%1))").arg(placeholder);
 }
 
 QString SqlDialect::divide(const QString& dividend, const QString& divisor) const {

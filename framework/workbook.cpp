@@ -141,7 +141,8 @@ void Workbook::saveTo(QFile& file) const {
     // Owner-only and of a random name: nobody else can put a link where the writer writes.
     const QTemporaryDir folder;
     if (!folder.isValid())
-        throw Error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(shownPath, folder.errorString()));
+        throw Error(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(shownPath, folder.errorString()));
     const QString written = folder.filePath(QStringLiteral("planilha"));
     try {
         writeFile(written);
@@ -151,10 +152,12 @@ void Workbook::saveTo(QFile& file) const {
     }
     QFile source(written);
     if (!source.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(shownPath, source.errorString()));
+        throw Error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(shownPath, source.errorString()));
     const QByteArray bytes = source.readAll();
     if (!file.resize(0) || file.write(bytes) != bytes.size() || !file.flush())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(shownPath, file.errorString()));
+        throw Error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(shownPath, file.errorString()));
 }
 
 double spreadsheetDayNumber(const QDateTime& value) {

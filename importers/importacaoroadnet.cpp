@@ -24,8 +24,9 @@ qint64 ImportacaoRoadnet::processaRetorno(const QString& caminho, int codigoEmpr
             // A line may name another plate than its route's first line: its checks and row keep its own.
             for (const LinhaRoadnet& linha : std::as_const(rota))
                 if (importacao.pedidoAceito(linha.placa, linha.pedido))
-                    importacao.vinculaPedido(linha.pedido, linha.placa, linha.ordemCarregamento,
-                                             {{QStringLiteral("ORDEM_CARREGAMENTO"), linha.ordemCarregamento}});
+                    importacao.vinculaPedido(
+                        linha.pedido, linha.placa, linha.ordemCarregamento,
+                        {{QStringLiteral("ORDEM_CARREGAMENTO"), linha.ordemCarregamento}});
             rota.clear();
         };
         qint64 rotaAnterior = 0;

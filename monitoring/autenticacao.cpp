@@ -20,11 +20,12 @@ bool TrocaMonitoramento::Autenticacao(qint64 idApi, const QString& recurso) {
         preparada = false;
     }
     if (!conta) {
-        falhaPendente(999, QStringLiteral("Authenticate"), {}, QStringLiteral("Recurso Pendente"),
-                      QStringLiteral("Atenção, recurso %1 não parametrizado na API %2, verifique no console de "
-                                     "Integração.")
-                          .arg(recurso)
-                          .arg(idApi));
+        falhaPendente(
+            999, QStringLiteral("Authenticate"), {}, QStringLiteral("Recurso Pendente"),
+            QStringLiteral("Atenção, recurso %1 não parametrizado na API %2, verifique no console de "
+                           "Integração.")
+                .arg(recurso)
+                .arg(idApi));
     }
     // Nothing goes to the platform without the account's login.
     if (!preparada)

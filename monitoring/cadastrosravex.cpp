@@ -17,8 +17,8 @@ bool enviarGrupoReferencia(TrocaMonitoramento& troca, const QVariantMap& pedido)
     envio.requisicao.corpo["nome"] = textoCampo(campo(pedido, "DESCRICAO_TIPO_CLIENTE"));
     envio.requisicao.pendente = QStringLiteral("Envio de Grupo de Referência Pendente");
     envio.requisicao.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Grupo de Referência - ");
-    envio.gravacaoId = QStringLiteral(
-        " update zorva_fin.tipo_cliente set id_integracao_ravex = :id where sequencial_tipo_cliente = :chave");
+    envio.gravacaoId = QStringLiteral(" update zorva_fin.tipo_cliente set id_integracao_ravex = :id where "
+                                      "sequencial_tipo_cliente = :chave");
     envio.chaveRegistro = troca.vSequencialTipoCliente;
     envio.semChave = QStringLiteral("o cliente %1 não tem tipo de cliente").arg(qint64(troca.vCodigoCliente));
     envio.mensagemSucesso = QStringLiteral("Tipo de Cliente enviado com sucesso...");

@@ -18,7 +18,7 @@ Fim procura(const JsonOrdenado& objeto, const std::string& nome, int profundidad
             if (const Fim fim = procura(valor.front(), nome, profundidade + 1, achado); fim != Fim::Continua)
                 return fim;
         } else if (QString::fromStdString(chave).trimmed().compare(QString::fromStdString(nome),
-                                                                     Qt::CaseInsensitive) == 0) {
+                                                                   Qt::CaseInsensitive) == 0) {
             achado = valor;
             return Fim::Achou;
         }

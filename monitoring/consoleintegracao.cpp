@@ -59,8 +59,7 @@ QString identificadorLog(const QString& identificador, TipoLog tipo) {
 }
 
 void gravaLogIntegracao(TDatabase& database, const RegistroLog& registro, const QDateTime& agora) {
-    const std::optional<RecursoConsole> recurso =
-        consultaRecurso(database, registro.idApi, registro.recurso);
+    const std::optional<RecursoConsole> recurso = consultaRecurso(database, registro.idApi, registro.recurso);
     if (!recurso)
         return;
     const SituacaoLog situacao = situacaoIntegracao(registro.status);

@@ -22,8 +22,9 @@ QString enviaRavex(TrocaMonitoramento& troca, const EnvioRavex& envio) {
     if (semChave(envio.chaveRegistro)) {
         // Logged under the resource that was not sent.
         troca.recursoConsole(troca.vIdApi, envio.requisicao.recurso);
-        return falhou(troca, envio,
-                      {.status = 999, .texto = envio.semChave + QStringLiteral("; nada foi enviado à plataforma")});
+        return falhou(
+            troca, envio,
+            {.status = 999, .texto = envio.semChave + QStringLiteral("; nada foi enviado à plataforma")});
     }
     const Resposta resposta = troca.executa(envio.requisicao);
     if (!resposta.sucesso) {
@@ -40,11 +41,12 @@ QString enviaRavex(TrocaMonitoramento& troca, const EnvioRavex& envio) {
     gravacao.bind(QStringLiteral("chave"), envio.chaveRegistro);
     gravacao.exec();
     if (gravacao.numRowsAffected() < 1) {
-        return falhou(troca, envio,
-                      {.status = 999,
-                       .texto = QStringLiteral("o id %1 que a plataforma deu não foi gravado: nenhum registro "
-                                               "com a chave %2")
-                                    .arg(id, envio.chaveRegistro.toString())});
+        return falhou(
+            troca, envio,
+            {.status = 999,
+             .texto = QStringLiteral("o id %1 que a plataforma deu não foi gravado: nenhum registro "
+                                     "com a chave %2")
+                          .arg(id, envio.chaveRegistro.toString())});
     }
     if (!envio.mensagemSucesso.isEmpty())
         troca.exibirLog(envio.mensagemSucesso, CorLog::Sucesso);

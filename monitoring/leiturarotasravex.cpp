@@ -17,7 +17,8 @@ const JsonOrdenado& membroExigido(const JsonOrdenado& objeto, const QString& nom
 
 // A text id or an integer one; anything else is no id.
 QString idExigido(const JsonOrdenado& valor, const QString& onde) {
-    const QString id = valor.is_string() || valor.is_number_integer() ? textoJson(valor).trimmed() : QString();
+    const QString id =
+        valor.is_string() || valor.is_number_integer() ? textoJson(valor).trimmed() : QString();
     if (id.isEmpty())
         throw Error(QStringLiteral("%1 com \"id\" vazio ou inválido na resposta.").arg(onde));
     return id;

@@ -20,22 +20,24 @@ struct Manifesto {
 
 Manifesto leManifesto(TDatabase& database, qint64 romaneio, qint64 idRetorno) {
     Manifesto manifesto;
-    const QVariantMap parametros{{QStringLiteral("romaneio"), romaneio}, {QStringLiteral("retorno"), idRetorno}};
-    if (const auto linha = linhaConsulta(database,
-                                         QStringLiteral("SELECT CODIGO_VEICULO, KM_FINAL, DATA_EXPEDICAO FROM "
-                                                        "ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :romaneio"),
-                                         {{QStringLiteral("romaneio"), romaneio}})) {
+    const QVariantMap parametros{{QStringLiteral("romaneio"), romaneio},
+                                 {QStringLiteral("retorno"), idRetorno}};
+    if (const auto linha =
+            linhaConsulta(database,
+                          QStringLiteral("SELECT CODIGO_VEICULO, KM_FINAL, DATA_EXPEDICAO FROM "
+                                         "ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :romaneio"),
+                          {{QStringLiteral("romaneio"), romaneio}})) {
         manifesto.veiculo = linha->value(QStringLiteral("CODIGO_VEICULO")).toLongLong();
         manifesto.km = linha->value(QStringLiteral("KM_FINAL")).toDouble();
         manifesto.expedido = !linha->value(QStringLiteral("DATA_EXPEDICAO")).isNull();
     }
-    for (const QVariantMap& pedido :
-         linhasConsulta(database,
-                        QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO, P.SITUACAO FROM ZORVA_VEN.PEDIDO P WHERE "
-                                       "P.SEQUENCIAL_ROMANEIO = :romaneio AND EXISTS (SELECT 1 FROM "
-                                       "ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO RP WHERE RP.ID_RETORNO_ROTEIRIZADOR "
-                                       "= :retorno AND RP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)"),
-                        parametros)) {
+    for (const QVariantMap& pedido : linhasConsulta(
+             database,
+             QStringLiteral("SELECT P.SEQUENCIAL_PEDIDO, P.SITUACAO FROM ZORVA_VEN.PEDIDO P WHERE "
+                            "P.SEQUENCIAL_ROMANEIO = :romaneio AND EXISTS (SELECT 1 FROM "
+                            "ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO RP WHERE RP.ID_RETORNO_ROTEIRIZADOR "
+                            "= :retorno AND RP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)"),
+             parametros)) {
         manifesto.pedidosFaturados.insert(pedido.value(QStringLiteral("SEQUENCIAL_PEDIDO")).toLongLong(),
                                           pedido.value(QStringLiteral("SITUACAO")).toString() == u'F');
     }
@@ -68,7 +70,8 @@ bool segueRota(TrocaMonitoramento& troca, ImportacaoRotas& importacao, const Rot
     for (const ItemRota& item : itens)
         naRota.insert(item.pedido);
     QList<qint64> retirados;
-    for (auto pedido = manifesto.pedidosFaturados.cbegin(); pedido != manifesto.pedidosFaturados.cend(); ++pedido) {
+    for (auto pedido = manifesto.pedidosFaturados.cbegin(); pedido != manifesto.pedidosFaturados.cend();
+         ++pedido) {
         if (!naRota.contains(pedido.key()))
             retirados << pedido.key();
     }
@@ -104,20 +107,23 @@ bool segueRota(TrocaMonitoramento& troca, ImportacaoRotas& importacao, const Rot
     if (!impedimento.isEmpty()) {
         if (temNovos)
             mudancas << QStringLiteral("pedidos novos");
-        const QString texto = QStringLiteral("A rota %1 mudou na plataforma (%2), mas %3: o romaneio fica como "
-                                             "estava.")
-                                  .arg(rota.id, mudancas.join(QStringLiteral("; ")), impedimento);
+        const QString texto =
+            QStringLiteral("A rota %1 mudou na plataforma (%2), mas %3: o romaneio fica como "
+                           "estava.")
+                .arg(rota.id, mudancas.join(QStringLiteral("; ")), impedimento);
         importacao.registraInconsistencia(romaneio, 0, rota.placa, texto);
         troca.exibirLog(texto, CorLog::Falha);
         return false;
     }
 
     if (outroVeiculo || outraDistancia) {
-        executa(database,
-                QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET CODIGO_VEICULO = :veiculo, KM_FINAL = :km WHERE "
-                               "SEQUENCIAL_ROMANEIO = :romaneio"),
-                {{QStringLiteral("veiculo"), veiculo}, {QStringLiteral("km"), rota.km},
-                 {QStringLiteral("romaneio"), romaneio}});
+        executa(
+            database,
+            QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET CODIGO_VEICULO = :veiculo, KM_FINAL = :km WHERE "
+                           "SEQUENCIAL_ROMANEIO = :romaneio"),
+            {{QStringLiteral("veiculo"), veiculo},
+             {QStringLiteral("km"), rota.km},
+             {QStringLiteral("romaneio"), romaneio}});
     }
     const QVariantMap daRota{{QStringLiteral("retorno"), importacao.idRetorno()},
                              {QStringLiteral("romaneio"), romaneio}};
@@ -125,13 +131,15 @@ bool segueRota(TrocaMonitoramento& troca, ImportacaoRotas& importacao, const Rot
         QVariantMap valores = daRota;
         valores.insert(QStringLiteral("pedido"), pedido);
         executa(database,
-                QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, USUARIO_INCLUSAO_ROMANEIO = "
-                               "NULL, DATA_INCLUSAO_ROMANEIO = NULL, ORDEM_CARREGAMENTO = NULL, SEQUENCIA_ENTREGA = "
-                               "NULL WHERE SEQUENCIAL_PEDIDO = :pedido AND SEQUENCIAL_ROMANEIO = :romaneio"),
+                QStringLiteral(
+                    "UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, USUARIO_INCLUSAO_ROMANEIO = "
+                    "NULL, DATA_INCLUSAO_ROMANEIO = NULL, ORDEM_CARREGAMENTO = NULL, SEQUENCIA_ENTREGA = "
+                    "NULL WHERE SEQUENCIAL_PEDIDO = :pedido AND SEQUENCIAL_ROMANEIO = :romaneio"),
                 valores);
         executa(database,
-                QStringLiteral("DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE ID_RETORNO_ROTEIRIZADOR = "
-                               ":retorno AND SEQUENCIAL_PEDIDO = :pedido"),
+                QStringLiteral(
+                    "DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO WHERE ID_RETORNO_ROTEIRIZADOR = "
+                    ":retorno AND SEQUENCIAL_PEDIDO = :pedido"),
                 valores);
     }
     for (const ItemRota& item : itens) {

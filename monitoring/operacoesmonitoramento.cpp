@@ -62,8 +62,8 @@ void OperacaoEnviaPedido(TrocaMonitoramento& troca) {
 
     // A product on several items is sent once.
     QSet<QString> produtosEnviados;
-    for (const QVariantMap& item : Q_ItemPedido(troca.database(), troca.vCodigoEmpresa,
-                                                qint64(troca.vSequencialPedido))) {
+    for (const QVariantMap& item :
+         Q_ItemPedido(troca.database(), troca.vCodigoEmpresa, qint64(troca.vSequencialPedido))) {
         const QString produto = item.value(QStringLiteral("SEQUENCIAL_PRODUTO")).toString();
         troca.vSequencialProduto = produto.toDouble();
         if (!semId(item, "PROD_INTEGRACAO_RAVEX") || produtosEnviados.contains(produto))
@@ -78,8 +78,8 @@ void OperacaoEnviaPedido(TrocaMonitoramento& troca) {
     if (semId(*pedido, "PED_INTEGRACAO_RAVEX") && !enviarPedido(troca, *pedido))
         return;
 
-    for (const QVariantMap& item : Q_ItemPedido(troca.database(), troca.vCodigoEmpresa,
-                                                qint64(troca.vSequencialPedido))) {
+    for (const QVariantMap& item :
+         Q_ItemPedido(troca.database(), troca.vCodigoEmpresa, qint64(troca.vSequencialPedido))) {
         troca.vSequencialItemPedido = item.value(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).toDouble();
         if (semId(item, "ITEM_INTEGRACAO_RAVEX") &&
             !enviarItensPedido(troca, item, item.value(QStringLiteral("PED_INTEGRACAO_RAVEX")).toString(),
@@ -102,9 +102,11 @@ void OperacaoEnviaCarga(TrocaMonitoramento& troca, const QString& codigoTexto) {
         Requisicao envio{.recurso = QStringLiteral("enviarVeiculo"),
                          .pendente = QStringLiteral("Envio de Veículo Pendente"),
                          .prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Veículo - ")};
-        troca.registraFalha(envio, {.status = 999,
-                                    .texto = QStringLiteral("veículo %1 não encontrado ou sem tipo de frota")
-                                                 .arg(codigoEquipamento)});
+        troca.registraFalha(
+            envio,
+            {.status = 999,
+             .texto =
+                 QStringLiteral("veículo %1 não encontrado ou sem tipo de frota").arg(codigoEquipamento)});
         return;
     }
     QString idTipoVeiculo = veiculo->value(QStringLiteral("TIPOVEICULOID")).toString().trimmed();

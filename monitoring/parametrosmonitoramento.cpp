@@ -16,7 +16,8 @@ ParametrosMonitoramento leParametrosMonitoramento(TDatabase& database) {
     SqlQuery Q_Parametros(database);
     Q_Parametros.exec(QStringLiteral(
         "SELECT LAYOUT_INTEGRACAO, ID_API_CARGA_PATHFIND, ID_API_CARGA_TRAFEGUS, CODIGO_PGR_PADRAO, "
-        "ID_API_RAVEX, ID_EMPRESA_RAVEX, ID_EMBARCADOR_RAVEX FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1"));
+        "ID_API_RAVEX, ID_EMPRESA_RAVEX, ID_EMBARCADOR_RAVEX FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA "
+        "= 1"));
     ParametrosMonitoramento parametros;
     if (!Q_Parametros.next())
         return parametros;

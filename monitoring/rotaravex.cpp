@@ -47,11 +47,12 @@ QString recusa(const ImportacaoRotas::SituacaoPedido& situacao) {
 }
 
 std::optional<QVariantMap> manifestoDaRota(TDatabase& database, int empresa, const QString& idRota) {
-    return linhaConsulta(database,
-                         QStringLiteral("SELECT SEQUENCIAL_ROMANEIO, ID_RETORNO_ROTEIRIZADOR FROM ZORVA_VEN.ROMANEIO "
-                                        "WHERE ID_INTEGRACAO_RAVEX = :id_rota AND CODIGO_EMPRESA = :codigo_empresa "
-                                        "ORDER BY SEQUENCIAL_ROMANEIO"),
-                         {{QStringLiteral("id_rota"), idRota}, {QStringLiteral("codigo_empresa"), empresa}});
+    return linhaConsulta(
+        database,
+        QStringLiteral("SELECT SEQUENCIAL_ROMANEIO, ID_RETORNO_ROTEIRIZADOR FROM ZORVA_VEN.ROMANEIO "
+                       "WHERE ID_INTEGRACAO_RAVEX = :id_rota AND CODIGO_EMPRESA = :codigo_empresa "
+                       "ORDER BY SEQUENCIAL_ROMANEIO"),
+        {{QStringLiteral("id_rota"), idRota}, {QStringLiteral("codigo_empresa"), empresa}});
 }
 
 } // namespace
@@ -137,10 +138,11 @@ void importaRota(TrocaMonitoramento& troca, const RotaRavex& rota, const QVarian
     if (recusados == 0) {
         troca.exibirLog(QStringLiteral("Roteirização id: %1 concluída...").arg(rota.id), CorLog::Sucesso);
     } else {
-        troca.exibirLog(QStringLiteral("Roteirização id: %1 concluída com %2 pedido(s) recusado(s), listados nas "
-                                       "inconsistências do retorno.")
-                            .arg(rota.id)
-                            .arg(recusados),
-                        CorLog::Destaque);
+        troca.exibirLog(
+            QStringLiteral("Roteirização id: %1 concluída com %2 pedido(s) recusado(s), listados nas "
+                           "inconsistências do retorno.")
+                .arg(rota.id)
+                .arg(recusados),
+            CorLog::Destaque);
     }
 }

@@ -57,7 +57,8 @@ void obterRotas(TrocaMonitoramento& troca) {
     LimpaClausulaIn(ChaveClausulaIn::InconsistenciasImportacao);
     const std::optional<QVariantMap> parametros = linhaConsulta(
         database,
-        QStringLiteral("SELECT FRETE_PADRAO FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"),
+        QStringLiteral(
+            "SELECT FRETE_PADRAO FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"),
         {{QStringLiteral("codigo_empresa"), troca.vCodigoEmpresa}});
     const QVariant fretePadrao = parametros ? parametros->value(QStringLiteral("FRETE_PADRAO")) : QVariant();
 

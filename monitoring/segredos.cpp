@@ -9,9 +9,9 @@ namespace {
 
 bool ehSegredo(const QString& nome) {
     static const QStringList nomes{
-        QStringLiteral("username"),     QStringLiteral("password"),      QStringLiteral("usercode"),
-        QStringLiteral("uuid"),         QStringLiteral("access_token"),  QStringLiteral("refresh_token"),
-        QStringLiteral("token"),        QStringLiteral("id_token"),
+        QStringLiteral("username"), QStringLiteral("password"),     QStringLiteral("usercode"),
+        QStringLiteral("uuid"),     QStringLiteral("access_token"), QStringLiteral("refresh_token"),
+        QStringLiteral("token"),    QStringLiteral("id_token"),
     };
     return nomes.contains(nome.trimmed().toLower());
 }

@@ -22,7 +22,8 @@ QDateTime TrocaMonitoramento::agora() const {
 
 void TrocaMonitoramento::FormShow() {
     parametros = leParametrosMonitoramento(m_database);
-    if (const QString l = letra(); l == QLatin1String("P") || l == QLatin1String("T") || l == QLatin1String("X"))
+    if (const QString l = letra();
+        l == QLatin1String("P") || l == QLatin1String("T") || l == QLatin1String("X"))
         vIdApi = parametros.idApi();
 }
 
@@ -46,7 +47,8 @@ bool TrocaMonitoramento::executaOperacao(const QString& acao, const std::functio
         vJsonRetorno = errorText(erro);
         exibirLog(vJsonRetorno, CorLog::Progresso);
         // The row records a failure: the failed exchange's status when one was recorded (0 when no answer
-        // came), else 999, the library's own; a status left by an earlier successful exchange does not say so.
+        // came), else 999, the library's own; a status left by an earlier successful exchange does not say
+        // so.
         const bool falhaDaTroca = vErro && (vStatusCode < 200 || vStatusCode > 299);
         const int status = falhaDaTroca ? vStatusCode : 999;
         gravarLogIntegracao({.recurso = m_ultimoRecurso,
@@ -106,8 +108,9 @@ Resposta TrocaMonitoramento::requisita(const Requisicao& requisicao) {
     const std::optional<RecursoConsole> recurso = recursoConsole(vIdApi, requisicao.recurso);
     if (!recurso || recurso->usuario.isEmpty() || recurso->senha.isEmpty()) {
         if (recurso) {
-            falhaPendente(999, requisicao.recurso, {}, QStringLiteral("Autenticação Pendente"),
-                          QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração"));
+            falhaPendente(
+                999, requisicao.recurso, {}, QStringLiteral("Autenticação Pendente"),
+                QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração"));
         } else {
             falhaPendente(999, requisicao.recurso, {}, QStringLiteral("Recurso Pendente"),
                           QStringLiteral("Atenção, recurso %1 não parametrizado na API %2, verifique no "
@@ -132,8 +135,9 @@ Resposta TrocaMonitoramento::requisita(const Requisicao& requisicao) {
         verificaContinuacao(requisicao.progresso);
         resposta = envia(requisicao.metodo, endereco, corpo, QByteArrayLiteral("application/json"));
     }
-    resposta.sucesso = resposta.status == 200 &&
-                       getCamposJsonString(resposta.texto, QStringLiteral("success")) == QLatin1String("true");
+    resposta.sucesso =
+        resposta.status == 200 &&
+        getCamposJsonString(resposta.texto, QStringLiteral("success")) == QLatin1String("true");
     if (resposta.sucesso)
         vStatusCode = resposta.status;
     return resposta;

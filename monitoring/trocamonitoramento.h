@@ -2,9 +2,9 @@
 
 #include "camposjson.h"
 #include "consoleintegracao.h"
+#include "errors.h"
 #include "parametrosmonitoramento.h"
 #include "saidalog.h"
-#include "errors.h"
 
 #include <QByteArray>
 #include <QDateTime>

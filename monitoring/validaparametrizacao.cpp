@@ -7,9 +7,9 @@ bool presente(const QVariant& valor) {
     return !valor.isNull() && !valor.toString().trimmed().isEmpty();
 }
 
-const QString apiNaoParametrizada =
-    QStringLiteral("Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos "
-                   "Parâmetros Comerciais, aba Sistema Monitoramento");
+const QString apiNaoParametrizada = QStringLiteral(
+    "Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos "
+    "Parâmetros Comerciais, aba Sistema Monitoramento");
 
 } // namespace
 
@@ -32,8 +32,9 @@ bool TrocaMonitoramento::ValidaParametrizacao(const QString& letra) {
             semApi();
         if (!presente(parametros.codigoPgrPadrao))
             falha(QStringLiteral("Parametrização"), QStringLiteral("Código PGR Padrão não encontrada"),
-                  QStringLiteral("Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não "
-                                 "parametrizada. Verifique nos Parâmetros Comerciais, aba Sistema Monitoramento"));
+                  QStringLiteral(
+                      "Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não "
+                      "parametrizada. Verifique nos Parâmetros Comerciais, aba Sistema Monitoramento"));
     }
     if (!pathFind)
         return valida;

@@ -27,8 +27,8 @@ QString enviarTipoVeiculo(TrocaMonitoramento& troca, const QVariantMap& veiculo)
     r.corpo["ehCavalo"] = false;
     r.pendente = QStringLiteral("Envio de Tipo Veículo Pendente");
     r.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Tipo Veículo - ");
-    envio.gravacaoId =
-        QStringLiteral(" update zorva_fro.tipo_frota set id_integracao_ravex = :id where codigo_tipo = :chave");
+    envio.gravacaoId = QStringLiteral(
+        " update zorva_fro.tipo_frota set id_integracao_ravex = :id where codigo_tipo = :chave");
     envio.chaveRegistro = campo(veiculo, "CODIGO_TIPO");
     envio.mensagemSucesso = QStringLiteral("Tipo Veículo enviado com sucesso...");
     envio.identificadorLog = QStringLiteral("Envio de Tipo Veículo Concluído");
@@ -41,7 +41,8 @@ bool localizarTransportadora(TrocaMonitoramento& troca, const QVariantMap& veicu
     r.recurso = QStringLiteral("localizarTransportadora");
     r.progresso = QStringLiteral("Localizando Transportadora...");
     r.metodo = QByteArrayLiteral("GET");
-    r.consulta = QString::fromLatin1(QUrl::toPercentEncoding(campo(veiculo, "CNPJ_CPF").toString().trimmed()));
+    r.consulta =
+        QString::fromLatin1(QUrl::toPercentEncoding(campo(veiculo, "CNPJ_CPF").toString().trimmed()));
     r.pendente = QStringLiteral("Consulta de Transportadora Pendente");
     r.prefixoFalha = QStringLiteral("Atenção! Falha na Consulta da Transportadora - ");
     const Resposta resposta = troca.requisita(r);

@@ -30,7 +30,7 @@ public:
 
 private:
     QFile* m_arquivo = nullptr; // the batch's temporary file, which the batch closes
-    QByteArray m_pendente; // written in blocks: the fields are small
+    QByteArray m_pendente;      // written in blocks: the fields are small
     QString m_caminho;
     const AnsiCodePage* m_paginaCodigo = nullptr;
 };

@@ -27,7 +27,8 @@ namespace {
 // Writes one run's file as a batch of its own, into the export folder, which must be set.
 template <typename Escritor> QString gravaNaPasta(const AmbienteCargaInicial& ambiente, Escritor&& escreve) {
     exigeDiretorioExportacao(ambiente.diretorio, dialogs(), ambiente.progresso);
-    return gravaLote(ambiente.database, ambiente.codigoEmpresa, ambiente.diretorio, std::forward<Escritor>(escreve));
+    return gravaLote(ambiente.database, ambiente.codigoEmpresa, ambiente.diretorio,
+                     std::forward<Escritor>(escreve));
 }
 
 // Makes the list's current record current again when a run ends; a list read again in between finds it by

@@ -117,9 +117,10 @@ void TemporarioTravado::sincroniza(const QString& nomeMostrado) {
     if (::fsync(m_descritor) != 0)
         throw erroGravacao(nomeMostrado, errno);
     if (!aindaNoLugar(m_descritor, m_caminho))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": o arquivo temporário \"%2\" foi "
-                                   "removido ou substituído por outro durante a gravação.")
-                        .arg(QDir::toNativeSeparators(nomeMostrado), QDir::toNativeSeparators(m_caminho)));
+        throw Error(
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": o arquivo temporário \"%2\" foi "
+                           "removido ou substituído por outro durante a gravação.")
+                .arg(QDir::toNativeSeparators(nomeMostrado), QDir::toNativeSeparators(m_caminho)));
 }
 
 bool nomeTemporario(const QString& nome) {
@@ -154,10 +155,11 @@ bool colocaSemSubstituir(const QString& temporario, const QString& final) {
         if (errno == EEXIST)
             return false;
         if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)
-            throw Error(QStringLiteral("A pasta \"%1\" não permite colocar um arquivo sem o risco de substituir "
-                                       "outro de mesmo nome (o sistema de arquivos não oferece nem renomeação "
-                                       "exclusiva nem vínculos): escolha outra pasta de exportação.")
-                            .arg(QDir::toNativeSeparators(QFileInfo(final).path())));
+            throw Error(
+                QStringLiteral("A pasta \"%1\" não permite colocar um arquivo sem o risco de substituir "
+                               "outro de mesmo nome (o sistema de arquivos não oferece nem renomeação "
+                               "exclusiva nem vínculos): escolha outra pasta de exportação.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(final).path())));
         throw erroGravacao(final, errno);
     }
     if (::unlink(de.constData()) != 0 && errno != ENOENT)

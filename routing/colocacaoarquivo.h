@@ -35,8 +35,8 @@ private:
 // Whether a temporary name is one a batch makes (".<name>.XXXXXX.parcial").
 bool nomeTemporario(const QString& nome);
 
-// The identity of the file a name holds now ("device:inode:change time"), empty when there is none; never follows a
-// link (a link is itself the file that holds the name).
+// The identity of the file a name holds now ("device:inode:change time"), empty when there is none; never
+// follows a link (a link is itself the file that holds the name).
 QString identidadeArquivo(const QString& caminho);
 
 // Gives the temporary file the final name without ever replacing a file there: false when the name is

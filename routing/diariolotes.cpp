@@ -32,7 +32,8 @@ QSet<QString> nomesReservados(TDatabase& database) {
 void anota(TDatabase& database, int codigoEmpresa, const QList<ArquivoDoLote>& arquivos) {
     SqlQuery insere(database);
     insere.prepare(QStringLiteral(
-        "INSERT INTO ZORVA_VEN.LOTE_ARQUIVO_ROTEIRIZADOR (ID_LOTE, ORDEM, CODIGO_EMPRESA, ARQUIVO_TEMPORARIO, "
+        "INSERT INTO ZORVA_VEN.LOTE_ARQUIVO_ROTEIRIZADOR (ID_LOTE, ORDEM, CODIGO_EMPRESA, "
+        "ARQUIVO_TEMPORARIO, "
         "ARQUIVO_FINAL, SUBSTITUI) VALUES (:ID_LOTE, :ORDEM, :CODIGO_EMPRESA, :ARQUIVO_TEMPORARIO, "
         ":ARQUIVO_FINAL, :SUBSTITUI)"));
     for (const ArquivoDoLote& arquivo : arquivos) {
@@ -41,8 +42,9 @@ void anota(TDatabase& database, int codigoEmpresa, const QList<ArquivoDoLote>& a
         insere.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);
         insere.bind(QStringLiteral("ARQUIVO_TEMPORARIO"), arquivo.temporario);
         insere.bind(QStringLiteral("ARQUIVO_FINAL"), arquivo.final);
-        insere.bind(QStringLiteral("SUBSTITUI"),
-                    arquivo.substitui.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : arquivo.substitui);
+        insere.bind(QStringLiteral("SUBSTITUI"), arquivo.substitui.isEmpty()
+                                                     ? QVariant(QMetaType(QMetaType::QString))
+                                                     : arquivo.substitui);
         insere.exec();
     }
 }
@@ -51,9 +53,10 @@ namespace {
 
 QList<ArquivoDoLote> daEmpresa(TDatabase& database, int codigoEmpresa) {
     SqlQuery query(database);
-    query.prepare(QStringLiteral("SELECT ID_LOTE, ORDEM, ARQUIVO_TEMPORARIO, ARQUIVO_FINAL, SUBSTITUI "
-                                 "FROM ZORVA_VEN.LOTE_ARQUIVO_ROTEIRIZADOR WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "
-                                 "ORDER BY ID_LOTE, ORDEM"));
+    query.prepare(
+        QStringLiteral("SELECT ID_LOTE, ORDEM, ARQUIVO_TEMPORARIO, ARQUIVO_FINAL, SUBSTITUI "
+                       "FROM ZORVA_VEN.LOTE_ARQUIVO_ROTEIRIZADOR WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "
+                       "ORDER BY ID_LOTE, ORDEM"));
     query.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);
     query.exec();
     QList<ArquivoDoLote> arquivos;
@@ -93,9 +96,10 @@ void renomeia(TDatabase& database, const ArquivoDoLote& arquivo, const QString& 
     journal.exec();
     for (const char* tabela : {"ZORVA_VEN.PEDIDO_INTEGRACAO", "ZORVA_VEN.CLIENTE_INTEGRACAO"}) {
         SqlQuery registros(database);
-        registros.prepare(QStringLiteral("UPDATE %1 SET NOME_ARQUIVO = CASE WHEN NOME_ARQUIVO = :ANTIGO "
-                                         "THEN :NOVO ELSE :NOVO_NOME END WHERE NOME_ARQUIVO IN (:ANTIGO, :ANTIGO_NOME)")
-                              .arg(QLatin1String(tabela)));
+        registros.prepare(
+            QStringLiteral("UPDATE %1 SET NOME_ARQUIVO = CASE WHEN NOME_ARQUIVO = :ANTIGO "
+                           "THEN :NOVO ELSE :NOVO_NOME END WHERE NOME_ARQUIVO IN (:ANTIGO, :ANTIGO_NOME)")
+                .arg(QLatin1String(tabela)));
         registros.bind(QStringLiteral("ANTIGO"), QDir::toNativeSeparators(arquivo.final));
         registros.bind(QStringLiteral("NOVO"), QDir::toNativeSeparators(novo));
         registros.bind(QStringLiteral("ANTIGO_NOME"), QFileInfo(arquivo.final).fileName());

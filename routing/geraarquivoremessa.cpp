@@ -120,7 +120,7 @@ QString nomeArquivo(int tipo, const QDateTime& dataHora) {
 
 template <typename Registro>
 QString escreveTexto(const QList<Registro>& lista, std::span<const QString Registro::*const> campos,
-                  const QString& nome, const AmbienteArquivoRemessa& ambiente) {
+                     const QString& nome, const AmbienteArquivoRemessa& ambiente) {
     const AnsiCodePage& paginaCodigo = AnsiCodePage::workstation();
     Progress& progresso = ambiente.progresso;
     const LoteArquivos::Reserva reserva = ambiente.lote.reserva(nome);
@@ -161,8 +161,8 @@ void escreveCelula(Workbook& planilha, int linha, int coluna, const Registro& re
 
 template <typename Registro>
 QString escrevePlanilha(const QList<Registro>& lista, std::span<const ColunaPlanilha<Registro>> colunas,
-                     const QString& nomePlanilha, const QString& nome,
-                     const AmbienteArquivoRemessa& ambiente) {
+                        const QString& nomePlanilha, const QString& nome,
+                        const AmbienteArquivoRemessa& ambiente) {
     Dialogs& dialogos = ambiente.dialogos;
     const QString caminho = QDir(ambiente.lote.diretorio()).filePath(nome);
     // What the operator agrees to replace is the file there now: another one found at the name when the
@@ -211,24 +211,25 @@ QString escrevePlanilha(const QList<Registro>& lista, std::span<const ColunaPlan
 }
 
 QString escreveLista(const QList<TPedidoRoteirizador>& lista, const QString& nome,
-                  const AmbienteArquivoRemessa& ambiente) {
+                     const AmbienteArquivoRemessa& ambiente) {
     return escreveTexto<TPedidoRoteirizador>(lista, camposPedido, nome, ambiente);
 }
 
 QString escreveLista(const QList<TClienteRoteirizador>& lista, const QString& nome,
-                  const AmbienteArquivoRemessa& ambiente) {
+                     const AmbienteArquivoRemessa& ambiente) {
     return escreveTexto<TClienteRoteirizador>(lista, camposCliente, nome, ambiente);
 }
 
 QString escreveLista(const QList<TPedidoRastreador>& lista, const QString& nome,
-                  const AmbienteArquivoRemessa& ambiente) {
-    return escrevePlanilha<TPedidoRastreador>(lista, colunasPedido, QStringLiteral("Pedidos_xls"), nome, ambiente);
+                     const AmbienteArquivoRemessa& ambiente) {
+    return escrevePlanilha<TPedidoRastreador>(lista, colunasPedido, QStringLiteral("Pedidos_xls"), nome,
+                                              ambiente);
 }
 
 QString escreveLista(const QList<TClienteRastreador>& lista, const QString& nome,
-                  const AmbienteArquivoRemessa& ambiente) {
+                     const AmbienteArquivoRemessa& ambiente) {
     return escrevePlanilha<TClienteRastreador>(lista, colunasCliente, QStringLiteral("Clientes_xls"), nome,
-                                        ambiente);
+                                               ambiente);
 }
 
 } // namespace

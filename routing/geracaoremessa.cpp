@@ -93,7 +93,8 @@ QString numeroRastreador(const Linha& linha, PaginaRemessa pagina) {
 }
 
 // The address of an order or customer row of the Visilog sheets.
-template <typename Registro> void enderecoRastreador(Registro& registro, const Linha& linha, PaginaRemessa pagina) {
+template <typename Registro>
+void enderecoRastreador(Registro& registro, const Linha& linha, PaginaRemessa pagina) {
     registro.Endereco = linha.inicio("ENDERECO", 50);
     registro.Numero = numeroRastreador(linha, pagina);
     registro.Bairro = linha.inicio("BAIRRO", 30);
@@ -272,8 +273,9 @@ bool geraGenerico(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const P
         const AmbienteArquivoRemessa arquivos = ambienteArquivos(ambiente, lote);
         geraArquivoRemessa(clientes, 1, arquivos);
         const QString arquivoPedidos = geraArquivoRemessa(registros, 0, arquivos);
-        registraEnvio(ambiente, transacao, lote,
-                      {.pedidos = enviados(registros), .arquivoPedidos = arquivoPedidos, .nomeSemDiretorio = true});
+        registraEnvio(
+            ambiente, transacao, lote,
+            {.pedidos = enviados(registros), .arquivoPedidos = arquivoPedidos, .nomeSemDiretorio = true});
         arquivoGerado(ambiente);
     }
     avisaJaEnviados(ambiente, reservados);
@@ -350,8 +352,8 @@ bool geraVisilog(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const Pe
 
 // PathFind and Roadnet: the files come from the remittance queries over every ticked row of the list,
 // and those rows are what is recorded.
-bool geraArquivosConsultas(const AmbienteRemessa& ambiente, PaginaRemessa pagina, const PedidosDaTela& pedidos,
-                           bool roadnet) {
+bool geraArquivosConsultas(const AmbienteRemessa& ambiente, PaginaRemessa pagina,
+                           const PedidosDaTela& pedidos, bool roadnet) {
     exigeDiretorioExportacao(ambiente.diretorio, ambiente.dialogos, ambiente.progresso);
     TransacaoRemessa transacao(ambiente.database);
     const QList<Linha> linhas = marcadas(pedidos, false);

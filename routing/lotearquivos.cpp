@@ -50,11 +50,13 @@ LoteArquivos::Reserva LoteArquivos::reserva(const QString& nome) {
     return reserva(nome, false, QString());
 }
 
-LoteArquivos::Reserva LoteArquivos::reservaSubstituindo(const QString& nome, const QString& identidadeConcordada) {
+LoteArquivos::Reserva LoteArquivos::reservaSubstituindo(const QString& nome,
+                                                        const QString& identidadeConcordada) {
     return reserva(nome, true, identidadeConcordada);
 }
 
-LoteArquivos::Reserva LoteArquivos::reserva(const QString& nome, bool substitui, const QString& identidadeConcordada) {
+LoteArquivos::Reserva LoteArquivos::reserva(const QString& nome, bool substitui,
+                                            const QString& identidadeConcordada) {
     const QString pedido = limpo(QDir(m_diretorio).filePath(nome));
     QString caminho = pedido;
     if (!substitui)
@@ -93,7 +95,8 @@ void LoteArquivos::registra(TDatabase& database, int codigoEmpresa) {
         Arquivo& arquivo = *m_arquivos[std::size_t(i)];
         if (!arquivo.temporario->arquivo().flush())
             throw Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(arquivo.reservado), arquivo.temporario->arquivo().errorString()));
+                            .arg(QDir::toNativeSeparators(arquivo.reservado),
+                                 arquivo.temporario->arquivo().errorString()));
         arquivo.temporario->sincroniza(arquivo.reservado);
         if (i == 0)
             pontoDeFalha("lote.temporario_sincronizado");
@@ -106,8 +109,9 @@ void LoteArquivos::registra(TDatabase& database, int codigoEmpresa) {
     for (std::size_t i = 0; i < m_arquivos.size(); ++i) {
         const Arquivo& arquivo = *m_arquivos[i];
         m_linhas.append({m_idLote, int(i), arquivo.temporario->caminho(), arquivo.final,
-                         arquivo.substitui && arquivo.final == arquivo.reservado ? arquivo.identidadeConcordada
-                                                                               : QString()});
+                         arquivo.substitui && arquivo.final == arquivo.reservado
+                             ? arquivo.identidadeConcordada
+                             : QString()});
     }
     diariolotes::anota(database, codigoEmpresa, m_linhas);
 }
@@ -142,7 +146,8 @@ void LoteArquivos::confirmaSemRegistro() {
             colocaSubstituindo(arquivo->temporario->caminho(), arquivo->final);
             continue;
         }
-        for (int contador = 1; !colocaSemSubstituir(arquivo->temporario->caminho(), arquivo->final); ++contador)
+        for (int contador = 1; !colocaSemSubstituir(arquivo->temporario->caminho(), arquivo->final);
+             ++contador)
             arquivo->final = nomeComContador(arquivo->pedido, contador);
     }
     m_comprometido = true;

@@ -58,8 +58,8 @@ QString geraClientes(TDatabase& database, Progress& progress, LoteArquivos& lote
 
 } // namespace
 
-QString geraRemessaCliente(TDatabase& database, Progress& progress, LoteArquivos& lote,
-                           int codigoEmpresa, ConsultaRemessa& clientes) {
+QString geraRemessaCliente(TDatabase& database, Progress& progress, LoteArquivos& lote, int codigoEmpresa,
+                           ConsultaRemessa& clientes) {
     return geraClientes(database, progress, lote, codigoEmpresa, clientes, false);
 }
 

@@ -43,8 +43,8 @@ QString pesoCco(const QVariant& valor) {
 
 } // namespace
 
-QString geraRemessaPedido(TDatabase& database, Progress& progress, LoteArquivos& lote,
-                          int codigoEmpresa, ConsultaRemessa& pedidos, ItensPedidoRemessa& itens) {
+QString geraRemessaPedido(TDatabase& database, Progress& progress, LoteArquivos& lote, int codigoEmpresa,
+                          ConsultaRemessa& pedidos, ItensPedidoRemessa& itens) {
     const DescricaoRemessa descricao{{QStringLiteral("REMESSA_PEDIDO")}, true, sucessoPedidos, erroPedidos};
     const auto escreveLinha = [&](int linha, std::span<ArquivoRemessa> arquivos) {
         ArquivoRemessa& arquivo = arquivos.front();

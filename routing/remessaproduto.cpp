@@ -23,8 +23,8 @@ std::function<int()> abreProdutos(TDatabase& database, int codigoEmpresa, ModoPr
 
 } // namespace
 
-QString geraRemessaProduto(TDatabase& database, Progress& progress, LoteArquivos& lote,
-                           int codigoEmpresa, ModoProduto modo, ConsultaRemessa& produtos) {
+QString geraRemessaProduto(TDatabase& database, Progress& progress, LoteArquivos& lote, int codigoEmpresa,
+                           ModoProduto modo, ConsultaRemessa& produtos) {
     const DescricaoRemessa descricao{
         {QStringLiteral("REMESSA_PRODUTO")},
         true,

@@ -13,8 +13,8 @@ enum class ModoProduto { Remessa, CargaInicial };
 
 // REMESSA_PRODUTO: one 153-character line per product row, from qryRemessaProduto (remittance) or the
 // initial load's product query. Returns the full path of the file.
-QString geraRemessaProduto(TDatabase& database, Progress& progress, LoteArquivos& lote,
-                           int codigoEmpresa, ModoProduto modo, ConsultaRemessa& produtos);
+QString geraRemessaProduto(TDatabase& database, Progress& progress, LoteArquivos& lote, int codigoEmpresa,
+                           ModoProduto modo, ConsultaRemessa& produtos);
 // REMESSA_PRODUTO for Roadnet: code and description as the query gives them, each followed by ";".
 QString geraRemessaProdutoRoadnet(TDatabase& database, Progress& progress, LoteArquivos& lote,
                                   int codigoEmpresa, ModoProduto modo, ConsultaRemessa& produtos);

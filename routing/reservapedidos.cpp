@@ -25,9 +25,9 @@ QString PedidosReservados::aviso() const {
     const bool um = jaEnviados.size() == 1;
     return QStringLiteral("%1 %2 já %3 enviado%4 por outra sessão depois que a lista foi localizada e não "
                           "%5 enviado%4 de novo.")
-        .arg(um ? QStringLiteral("O pedido") : QStringLiteral("Os pedidos"), jaEnviados.join(QStringLiteral(", ")),
-             um ? QStringLiteral("foi") : QStringLiteral("foram"), um ? QString() : QStringLiteral("s"),
-             um ? QStringLiteral("será") : QStringLiteral("serão"));
+        .arg(um ? QStringLiteral("O pedido") : QStringLiteral("Os pedidos"),
+             jaEnviados.join(QStringLiteral(", ")), um ? QStringLiteral("foi") : QStringLiteral("foram"),
+             um ? QString() : QStringLiteral("s"), um ? QStringLiteral("será") : QStringLiteral("serão"));
 }
 
 PedidosReservados reservaPedidos(TDatabase& database, const QList<qlonglong>& pedidos, bool soPendentes,
@@ -43,9 +43,10 @@ PedidosReservados reservaPedidos(TDatabase& database, const QList<qlonglong>& pe
         return reservados;
     for (const QString& lista : listas) {
         SqlQuery enviados(database);
-        enviados.exec(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO "
-                                     "WHERE SEQUENCIAL_PEDIDO IN %1 ORDER BY SEQUENCIAL_PEDIDO")
-                          .arg(lista));
+        enviados.exec(
+            QStringLiteral("SELECT SEQUENCIAL_PEDIDO, NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO "
+                           "WHERE SEQUENCIAL_PEDIDO IN %1 ORDER BY SEQUENCIAL_PEDIDO")
+                .arg(lista));
         while (enviados.next()) {
             const qlonglong pedido = enviados.value(0).toLongLong();
             reservados.aceitos.remove(pedido);
@@ -66,8 +67,9 @@ PedidosReservados reservaPedidos(TDatabase& database, const QList<qlonglong>& pe
 
 void reservaClientes(TDatabase& database, const QList<qlonglong>& pedidos) {
     for (const QString& lista : listasIn(pedidos))
-        travaLinhas(database, QStringLiteral("SELECT C.CODIGO_CLIENTE FROM ZORVA_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE "
-                                             "IN (SELECT P.CODIGO_CLIENTE FROM ZORVA_VEN.PEDIDO P WHERE "
-                                             "P.SEQUENCIAL_PEDIDO IN %1) ORDER BY C.CODIGO_CLIENTE")
-                                  .arg(lista));
+        travaLinhas(database,
+                    QStringLiteral("SELECT C.CODIGO_CLIENTE FROM ZORVA_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE "
+                                   "IN (SELECT P.CODIGO_CLIENTE FROM ZORVA_VEN.PEDIDO P WHERE "
+                                   "P.SEQUENCIAL_PEDIDO IN %1) ORDER BY C.CODIGO_CLIENTE")
+                        .arg(lista));
 }

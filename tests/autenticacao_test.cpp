@@ -30,8 +30,12 @@ TEST_P(Autenticacao, TheCachedTokenServesForTwoHoursFromItsLogin) {
         const char* ponteiro;
         bool reutiliza;
     } casos[] = {
-        {"15/12/2026 08:00:00", true},  {"15/12/2026 07:59:00", false}, {"15/12/2026 09:59:59", true},
-        {"3/12/2026 12:00:00", false}, {"", false},                    {"15/12/2026 25:00:00", false},
+        {"15/12/2026 08:00:00", true},
+        {"15/12/2026 07:59:00", false},
+        {"15/12/2026 09:59:59", true},
+        {"3/12/2026 12:00:00", false},
+        {"", false},
+        {"15/12/2026 25:00:00", false},
         // Compared as moments, not as text: "03/02" sorts before "15/12" yet is a later day.
         {"03/02/2027 09:00:00", true},
     };
@@ -69,9 +73,10 @@ TEST_P(Autenticacao, ARevokedTokenIsReplacedOnce) {
         if (requisicao.caminho != QLatin1String("/api/produtos"))
             return;
         const bool revogado = requisicao.cabecalho("Authorization") == "Bearer token-revogado";
-        plataforma().responde("POST", "/api/produtos",
-                              revogado ? RespostaPlataforma{.status = 401, .corpo = R"({"message":"token revogado"})"}
-                                       : RespostaPlataforma{.corpo = R"({"success":true,"data":"p-1"})"});
+        plataforma().responde(
+            "POST", "/api/produtos",
+            revogado ? RespostaPlataforma{.status = 401, .corpo = R"({"message":"token revogado"})"}
+                     : RespostaPlataforma{.corpo = R"({"success":true,"data":"p-1"})"});
     });
     EXPECT_TRUE(consultaProdutos().sucesso);
     EXPECT_EQ(pedidos(), (QStringList{"POST /api/produtos", "POST /oauth/token", "POST /api/produtos"}));
@@ -80,16 +85,18 @@ TEST_P(Autenticacao, ARevokedTokenIsReplacedOnce) {
     EXPECT_EQ(plataforma().requisicoes().last().cabecalho("Authorization"), "Bearer " + novo.toUtf8());
 
     plataforma().antesDeResponder(nullptr);
-    plataforma().responde("POST", "/api/produtos", {.status = 401, .corpo = R"({"message":"não autorizado"})"});
+    plataforma().responde("POST", "/api/produtos",
+                          {.status = 401, .corpo = R"({"message":"não autorizado"})"});
     plataforma().esqueceRequisicoes();
     saida().linhas.clear();
     const Resposta recusada = consultaProdutos();
     EXPECT_FALSE(recusada.sucesso);
     EXPECT_EQ(recusada.status, 401);
     EXPECT_EQ(pedidos(), (QStringList{"POST /api/produtos", "POST /oauth/token", "POST /api/produtos"}));
-    EXPECT_EQ(saida().de(CorLog::Falha),
-              QStringList{QStringLiteral(R"(Atenção! Falha no Envio do Produto - {"message":"não autorizado"}, )"
-                                         "verifique no console de integração")});
+    EXPECT_EQ(
+        saida().de(CorLog::Falha),
+        QStringList{QStringLiteral(R"(Atenção! Falha no Envio do Produto - {"message":"não autorizado"}, )"
+                                   "verifique no console de integração")});
 }
 
 // The password grant as the platform expects it; the exchange log, the progress log and the process's
@@ -122,8 +129,9 @@ TEST_P(Autenticacao, TheRavexLoginIsAPasswordGrantThatLeavesNoSecretBehind) {
 TEST_P(Autenticacao, TheLogKeyOfALargeManifestIsItsWholeNumber) {
     troca().vSequencialRomaneio = 12345678;
     ASSERT_TRUE(autentica());
-    EXPECT_EQ(logIntegracao(), QStringList{QStringLiteral(
-                                   "Authenticate|Atualização Token INCLUSÃO|Integração Concluida|0|12345678")});
+    EXPECT_EQ(logIntegracao(),
+              QStringList{
+                  QStringLiteral("Authenticate|Atualização Token INCLUSÃO|Integração Concluida|0|12345678")});
 }
 
 // A login that brings no token fails with the reply shown, its token fields blanked.
@@ -156,7 +164,8 @@ TEST_P(Autenticacao, AFailedLoginShowsTheReplyWithoutSecrets) {
 
 // PathFind logs in with JSON; "uuid" (the password) and the token never reach the log.
 TEST_P(Autenticacao, ThePathFindLoginIsJson) {
-    executa(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'P', ID_API_CARGA_PATHFIND = 1"));
+    executa(
+        QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'P', ID_API_CARGA_PATHFIND = 1"));
     executa(QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_API SET DOMINIO = ' OP-7 '"));
     executa(QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = '%1' "
                            "WHERE NOME_RECURSO = 'Authenticate'")
@@ -166,14 +175,16 @@ TEST_P(Autenticacao, ThePathFindLoginIsJson) {
     const RequisicaoRecebida login = plataforma().requisicoes().first();
     EXPECT_EQ(login.corpo, R"({"operationCode":"OP-7","userCode":"usuario.ravex","uuid":"Senha#Secreta1"})");
     EXPECT_EQ(login.cabecalho("Content-Type"), "application/json");
-    EXPECT_EQ(linhas(QStringLiteral("SELECT JSON_ENVIO, JSON_RETORNO FROM ZORVA_MAT.INTEGRACAO_LOG")),
-              QStringList{QStringLiteral(R"({"operationCode":"OP-7","userCode":"","uuid":""}|{"token":""})")});
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT JSON_ENVIO, JSON_RETORNO FROM ZORVA_MAT.INTEGRACAO_LOG")),
+        QStringList{QStringLiteral(R"({"operationCode":"OP-7","userCode":"","uuid":""}|{"token":""})")});
 }
 
 // Trafegus sends the account's credentials with every request and never logs in.
 TEST_P(Autenticacao, TrafegusNeverLogsIn) {
-    executa(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'T', ID_API_CARGA_TRAFEGUS = 1, "
-                           "CODIGO_PGR_PADRAO = 'PGR-1'"));
+    executa(
+        QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'T', ID_API_CARGA_TRAFEGUS = 1, "
+                       "CODIGO_PGR_PADRAO = 'PGR-1'"));
     tokenGuardado(QStringLiteral("token-antigo"), QStringLiteral("01/01/2020 00:00:00"));
     troca().FormShow();
     ASSERT_TRUE(troca().ValidaParametrizacao(troca().letra()));
@@ -182,13 +193,15 @@ TEST_P(Autenticacao, TrafegusNeverLogsIn) {
     EXPECT_EQ(pedidos(), QStringList{QStringLiteral("POST /api/produtos")});
     EXPECT_EQ(plataforma().requisicoes().first().cabecalho("Authorization"),
               "Basic " + QByteArray("usuario.ravex:Senha#Secreta1").toBase64());
-    EXPECT_EQ(valor(QStringLiteral("SELECT TOKEN FROM ZORVA_MAT.INTEGRACAO_API")), QStringLiteral("token-antigo"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT TOKEN FROM ZORVA_MAT.INTEGRACAO_API")),
+              QStringLiteral("token-antigo"));
     EXPECT_TRUE(logIntegracao().isEmpty());
 }
 
 // Without the login resource, or without the account's credentials, nothing is sent.
 TEST_P(Autenticacao, NothingIsSentWithoutTheLoginResourceOrCredentials) {
-    const QString semLogin = QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração");
+    const QString semLogin =
+        QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração");
     const struct {
         const char* preparo;
         QStringList mensagens;
@@ -215,9 +228,9 @@ TEST_P(Autenticacao, TheSettingsOfEachPlatformAreChecked) {
     const QString semApi = QStringLiteral(
         "Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos "
         "Parâmetros Comerciais, aba Sistema Monitoramento");
-    const QString semPgr = QStringLiteral(
-        "Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não parametrizada. Verifique "
-        "nos Parâmetros Comerciais, aba Sistema Monitoramento");
+    const QString semPgr = QStringLiteral("Atenção, Código PGR Padrão para comunicação com sistema de "
+                                          "monitoramento não parametrizada. Verifique "
+                                          "nos Parâmetros Comerciais, aba Sistema Monitoramento");
     const struct {
         const char* parametros;
         QStringList mensagens;

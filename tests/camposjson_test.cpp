@@ -58,14 +58,19 @@ TEST(CamposJson, PlatformIds) {
         const char* json;
         const char* id;
     } casos[] = {
-        {R"({"success":true,"data":"abc-1"})", "abc-1"}, {R"({"success":true,"data":42})", "42"},
-        {R"({"success":true,"data":""})", ""},           {R"({"success":true,"data":"  "})", ""},
-        {R"({"success":true,"data":null})", ""},         {R"({"success":true,"data":true})", ""},
-        {R"({"success":true,"data":1.5})", ""},          {R"({"success":true,"data":[]})", ""},
+        {R"({"success":true,"data":"abc-1"})", "abc-1"},
+        {R"({"success":true,"data":42})", "42"},
+        {R"({"success":true,"data":""})", ""},
+        {R"({"success":true,"data":"  "})", ""},
+        {R"({"success":true,"data":null})", ""},
+        {R"({"success":true,"data":true})", ""},
+        {R"({"success":true,"data":1.5})", ""},
+        {R"({"success":true,"data":[]})", ""},
         {R"({"success":true})", ""},
     };
     for (const auto& caso : casos)
-        EXPECT_EQ(idPlataforma(QString::fromUtf8(caso.json), QStringLiteral("data")), QString::fromUtf8(caso.id))
+        EXPECT_EQ(idPlataforma(QString::fromUtf8(caso.json), QStringLiteral("data")),
+                  QString::fromUtf8(caso.id))
             << caso.json;
 }
 
@@ -75,13 +80,20 @@ TEST(ConsoleIntegracao, TheLogClassifiesEveryStatus) {
         const char* situacao;
         int resolve;
     } casos[] = {
-        {200, "Integração Concluida", 0},           {201, "Integração Concluida", 0},
-        {299, "Integração Concluida", 0},           {300, "Integração Pendente (Cliente)", 1},
-        {404, "Integração Pendente (Cliente)", 1},  {414, "Integração Pendente (Cliente)", 1},
-        {415, "ERRO DESCONHECIDO", 1},              {450, "ERRO DESCONHECIDO", 1},
-        {500, "Integração Pendente (Servidor)", 1}, {511, "Integração Pendente (Servidor)", 1},
-        {512, "ERRO DESCONHECIDO", 1},              {999, "Integração Pendente (Cliente)", 1},
-        {0, "ERRO DESCONHECIDO", 1},                {199, "ERRO DESCONHECIDO", 1},
+        {200, "Integração Concluida", 0},
+        {201, "Integração Concluida", 0},
+        {299, "Integração Concluida", 0},
+        {300, "Integração Pendente (Cliente)", 1},
+        {404, "Integração Pendente (Cliente)", 1},
+        {414, "Integração Pendente (Cliente)", 1},
+        {415, "ERRO DESCONHECIDO", 1},
+        {450, "ERRO DESCONHECIDO", 1},
+        {500, "Integração Pendente (Servidor)", 1},
+        {511, "Integração Pendente (Servidor)", 1},
+        {512, "ERRO DESCONHECIDO", 1},
+        {999, "Integração Pendente (Cliente)", 1},
+        {0, "ERRO DESCONHECIDO", 1},
+        {199, "ERRO DESCONHECIDO", 1},
     };
     for (const auto& caso : casos) {
         const SituacaoLog situacao = situacaoIntegracao(caso.status);
@@ -103,7 +115,8 @@ TEST(Segredos, CredentialsAndTokensAreBlanked) {
         const char* guardado;
     } casos[] = {
         {"grant_type=password&username=ana&password=s%26nha", "grant_type=password&username=&password="},
-        {R"({"operationCode":"OP","userCode":"ana","uuid":"s3nha"})", R"({"operationCode":"OP","userCode":"","uuid":""})"},
+        {R"({"operationCode":"OP","userCode":"ana","uuid":"s3nha"})",
+         R"({"operationCode":"OP","userCode":"","uuid":""})"},
         {R"({"access_token":"abc","token_type":"bearer"})", R"({"access_token":"","token_type":"bearer"})"},
         {R"({"data":{"Token":"abc","id":1}})", R"({"data":{"Token":"","id":1}})"},
         {R"({"error":"invalid_grant"})", R"({"error":"invalid_grant"})"},

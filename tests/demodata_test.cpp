@@ -143,8 +143,9 @@ TEST_P(DemoData, HistoryOrdersComeBeforeTheCurrentOnesAndLeaveThemAsTheyWere) {
         {"issued, delivered or billed in the 60 days",
          QStringLiteral(" AND (P.DATA_EMISSAO >= %1 OR P.DATA_ENTREGA >= %1 OR P.DATA_FATURAMENTO >= %1)")
              .arg(windowStart)},
-        {"never sent", QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.PEDIDO_INTEGRACAO I WHERE "
-                                      "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND I.SITUACAO_INTEGRACAO = 'E')")},
+        {"never sent",
+         QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.PEDIDO_INTEGRACAO I WHERE "
+                        "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND I.SITUACAO_INTEGRACAO = 'E')")},
         {"not closed, or pending, cancelled or rejected",
          QStringLiteral(" AND (P.FECHADO <> 1 OR P.SITUACAO NOT IN ('A', 'F'))")},
         {"company without routing", QStringLiteral(" AND P.CODIGO_EMPRESA > 5")},

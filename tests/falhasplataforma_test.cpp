@@ -21,8 +21,9 @@ protected:
         fechada.start();
         const QString porta = QString::number(fechada.port());
         fechada.stop();
-        executa(QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = REPLACE(STORED_PROCEDURE, "
-                               "'%1', '%2')")
+        executa(QStringLiteral(
+                    "UPDATE ZORVA_MAT.INTEGRACAO_RECURSO SET STORED_PROCEDURE = REPLACE(STORED_PROCEDURE, "
+                    "'%1', '%2')")
                     .arg(QString::number(plataforma().port()), porta));
     }
 };
@@ -39,11 +40,17 @@ TEST_P(FalhasPlataforma, NoAnswerEndsTheOperationWithItsReason) {
         const char* razao;
         const char* situacao;
     } casos[] = {
-        {"lenta", {.corpo = R"({"success":true,"data":"x"})", .demora = std::chrono::seconds(5)},
-         "Tempo limite de 400 ms esgotado aguardando resposta de http://127.0.0.1:", "ERRO DESCONHECIDO"},
-        {"conexão derrubada", {.corpo = R"({"success":true,"data":"x"})", .derrubaConexao = true}, "",
+        {"lenta",
+         {.corpo = R"({"success":true,"data":"x"})", .demora = std::chrono::seconds(5)},
+         "Tempo limite de 400 ms esgotado aguardando resposta de http://127.0.0.1:",
          "ERRO DESCONHECIDO"},
-        {"fora do ar", {.status = 503, .corpo = "<h1>503</h1>", .tipo = "text/html"}, "<h1>503</h1>",
+        {"conexão derrubada",
+         {.corpo = R"({"success":true,"data":"x"})", .derrubaConexao = true},
+         "",
+         "ERRO DESCONHECIDO"},
+        {"fora do ar",
+         {.status = 503, .corpo = "<h1>503</h1>", .tipo = "text/html"},
+         "<h1>503</h1>",
          "ERRO DESCONHECIDO"},
         // The platform answered 200, but not what a success is: the failure is logged as the system's own.
         {"resposta que não é JSON", {.corpo = "sucesso"}, "sucesso", "Integração Pendente (Cliente)"},
@@ -56,20 +63,23 @@ TEST_P(FalhasPlataforma, NoAnswerEndsTheOperationWithItsReason) {
         EXPECT_TRUE(enviaPedido(101));
         const QStringList falhas = saida().de(CorLog::Falha);
         ASSERT_EQ(falhas.size(), 1);
-        EXPECT_TRUE(falhas.first().startsWith(QStringLiteral("Atenção! Falha no Envio do Grupo de Referência - ") +
-                                              QString::fromUtf8(caso.razao)))
+        EXPECT_TRUE(
+            falhas.first().startsWith(QStringLiteral("Atenção! Falha no Envio do Grupo de Referência - ") +
+                                      QString::fromUtf8(caso.razao)))
             << falhas.first().toStdString();
         EXPECT_EQ(saida().linhas.last(), QStringLiteral("preto|Operação interrompida."));
         EXPECT_EQ(valor(QStringLiteral("SELECT ID_INTEGRACAO_RAVEX FROM ZORVA_FIN.TIPO_CLIENTE WHERE "
                                        "SEQUENCIAL_TIPO_CLIENTE = 50")),
                   QString());
-        EXPECT_EQ(logIntegracao(),
-                  QStringList{QStringLiteral("enviarGrupoReferencia|Envio de Grupo de Referência Pendente INCLUSÃO|"
-                                             "%1|1|0")
-                                  .arg(QString::fromUtf8(caso.situacao))});
+        EXPECT_EQ(
+            logIntegracao(),
+            QStringList{QStringLiteral("enviarGrupoReferencia|Envio de Grupo de Referência Pendente INCLUSÃO|"
+                                       "%1|1|0")
+                            .arg(QString::fromUtf8(caso.situacao))});
     }
     // The next operation runs as usual.
-    plataforma().responde("POST", "/api/grupos-referencia", {.corpo = R"({"success":true,"data":"grupo-1"})"});
+    plataforma().responde("POST", "/api/grupos-referencia",
+                          {.corpo = R"({"success":true,"data":"grupo-1"})"});
     saida().linhas.clear();
     EXPECT_TRUE(enviaPedido(101));
     EXPECT_EQ(saida().linhas.last(), QStringLiteral("verde|Pedido integrado com sucesso..."));
@@ -80,7 +90,8 @@ TEST_P(FalhasPlataforma, AnUnreachablePlatformStopsAtTheLogin) {
     EXPECT_TRUE(enviaPedido(101));
     const QStringList falhas = saida().de(CorLog::Falha);
     ASSERT_EQ(falhas.size(), 1);
-    EXPECT_TRUE(falhas.first().startsWith(QStringLiteral("Erro ao executar Conexão recusada por http://127.0.0.1:")))
+    EXPECT_TRUE(
+        falhas.first().startsWith(QStringLiteral("Erro ao executar Conexão recusada por http://127.0.0.1:")))
         << falhas.first().toStdString();
     EXPECT_EQ(troca().vIdentificador, QStringLiteral("Validação Token Pendente"));
     EXPECT_TRUE(logIntegracao().isEmpty());
@@ -90,8 +101,8 @@ TEST_P(FalhasPlataforma, AnUnreachablePlatformStopsAtTheLogin) {
 // but into the login.
 TEST_P(FalhasPlataforma, RequestsCarryNothingButWhatTheyNeed) {
     EXPECT_TRUE(enviaPedido(101));
-    const QSet<QByteArray> transporte = {"host", "content-length", "connection", "accept-encoding",
-                                         "accept-language", "user-agent"};
+    const QSet<QByteArray> transporte = {
+        "host", "content-length", "connection", "accept-encoding", "accept-language", "user-agent"};
     for (const RequisicaoRecebida& requisicao : plataforma().requisicoes()) {
         SCOPED_TRACE(requisicao.caminho.toStdString());
         QSet<QByteArray> nomes;

@@ -507,8 +507,7 @@ TEST_F(ListaRemessaTest, DecliningToReplaceAnExistingSheetWritesNothingAndStops)
     EXPECT_EQ(arquivos(), QStringList("PED13122023_140533.xls"));
 
     m_dialogos.answer(Dialogs::Answer::Yes);
-    EXPECT_EQ(gera(QList<TPedidoRastreador>(1), 2, ambiente()),
-              QStringLiteral("PED13122023_140533.xls"));
+    EXPECT_EQ(gera(QList<TPedidoRastreador>(1), 2, ambiente()), QStringLiteral("PED13122023_140533.xls"));
     EXPECT_EQ(m_dialogos.messages().size(), 2);
     const ReadWorkbook substituido = readWorkbook(caminho("PED13122023_140533.xls"));
     ASSERT_TRUE(substituido.ok) << substituido.error.toStdString();
@@ -557,9 +556,8 @@ TEST_P(ListaRemessaServidorTest, TheFileIsNamedByTheServersDateAndTime) {
     ScriptedDialogs dialogos;
     const QDateTime antes = DataHoraServidor();
     LoteArquivos lote(pasta.path());
-    const QString nome =
-        geraArquivoRemessa(QList<TClienteRoteirizador>(1), 1,
-                           {.lote = lote, .progresso = progresso, .dialogos = dialogos});
+    const QString nome = geraArquivoRemessa(QList<TClienteRoteirizador>(1), 1,
+                                            {.lote = lote, .progresso = progresso, .dialogos = dialogos});
     lote.confirmaSemRegistro();
     const QDateTime depois = DataHoraServidor();
     const QRegularExpressionMatch partes =

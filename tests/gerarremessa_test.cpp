@@ -24,14 +24,16 @@ TEST_P(GerarRemessa, GenericRouterListsOneLinePerOrderAndPerCustomerAndRecordsTh
     ASSERT_EQ(nomes.size(), 2) << nomes.join(u' ').toStdString();
     const QString cli = nomes[0];
     const QString ped = nomes[1];
-    EXPECT_TRUE(cli.startsWith(QStringLiteral("CLI")) && cli.endsWith(QStringLiteral(".txt"))) << cli.toStdString();
+    EXPECT_TRUE(cli.startsWith(QStringLiteral("CLI")) && cli.endsWith(QStringLiteral(".txt")))
+        << cli.toStdString();
     EXPECT_EQ(ped.mid(3), cli.mid(3));
     const auto cliente = [](const char* codigo, const char* nome, const char* endereco, const char* cidade,
                             const char* cep) {
         return ansi(QString::fromUtf8(codigo).rightJustified(15) + QString::fromUtf8(nome).leftJustified(60) +
-                    QString::fromUtf8(endereco).leftJustified(50) + QString::fromUtf8(cidade).leftJustified(30) +
-                    QStringLiteral("São Paulo").leftJustified(20) + QString::fromUtf8(cep).rightJustified(10) +
-                    QString(40, u' ') + QStringLiteral("\r\n"));
+                    QString::fromUtf8(endereco).leftJustified(50) +
+                    QString::fromUtf8(cidade).leftJustified(30) +
+                    QStringLiteral("São Paulo").leftJustified(20) +
+                    QString::fromUtf8(cep).rightJustified(10) + QString(40, u' ') + QStringLiteral("\r\n"));
     };
     // One customer line each, in the order their first orders come on screen.
     EXPECT_EQ(lido(QDir(diretorio(1)).filePath(cli)),
@@ -75,8 +77,8 @@ TEST_P(GerarRemessa, PathFindWritesEveryTickedOrderOfTheListAndRecordsWhatItWrot
     EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
     const QMap<QString, QByteArray> conteudos = escritos(3);
     EXPECT_EQ(conteudos.keys(), (QStringList{QStringLiteral("REMESSA_CLIENTE-%1.txt").arg(data()),
-                                            QStringLiteral("REMESSA_PEDIDO-%1.txt").arg(data()),
-                                            QStringLiteral("REMESSA_PRODUTO-%1.txt").arg(data())}));
+                                             QStringLiteral("REMESSA_PEDIDO-%1.txt").arg(data()),
+                                             QStringLiteral("REMESSA_PRODUTO-%1.txt").arg(data())}));
     EXPECT_EQ(conteudos, esperados(3, false));
     EXPECT_EQ(conteudos.value(QStringLiteral("REMESSA_PEDIDO-%1.txt").arg(data())).count("\r\n"), 3);
     const QString pedido = caminho(3, QStringLiteral("REMESSA_PEDIDO"));
@@ -92,13 +94,14 @@ TEST_P(GerarRemessa, RoadnetWritesItsThreeFilesAndRecordsThePedidoFile) {
     EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaPendentes, umGerado, doisGerados}));
     const QMap<QString, QByteArray> conteudos = escritos(5);
     EXPECT_EQ(conteudos.keys(), (QStringList{QStringLiteral("Pedido-%1.txt").arg(data()),
-                                            QStringLiteral("Produto-%1.txt").arg(data()),
-                                            QStringLiteral("REMESSA_CLIENTE-%1.txt").arg(data())}));
+                                             QStringLiteral("Produto-%1.txt").arg(data()),
+                                             QStringLiteral("REMESSA_CLIENTE-%1.txt").arg(data())}));
     EXPECT_EQ(conteudos, esperados(5, true));
     // One customer for the two orders of customer 11.
     EXPECT_EQ(conteudos.value(QStringLiteral("REMESSA_CLIENTE-%1.txt").arg(data())).count("\r\n"), 1);
     const QString pedido = caminho(5, QStringLiteral("Pedido"));
-    EXPECT_EQ(enviados(), (QStringList{QStringLiteral("52:AE:") + pedido, QStringLiteral("54:AE:") + pedido}));
+    EXPECT_EQ(enviados(),
+              (QStringList{QStringLiteral("52:AE:") + pedido, QStringLiteral("54:AE:") + pedido}));
 }
 
 TEST_P(GerarRemessa, PathFindAndRoadnetStopWithoutAFolderOrATick) {
@@ -149,7 +152,8 @@ TEST_P(GerarRemessa, AListThatCannotBeWrittenIsReportedAndNothingIsRecorded) {
     gera(*tela);
     EXPECT_EQ(m_dialogs.texts(), QStringList{confirmaPendentes});
     ASSERT_EQ(m_erros.size(), 1);
-    EXPECT_TRUE(m_erros[0].startsWith(QStringLiteral("Não foi possível criar o arquivo"))) << m_erros[0].toStdString();
+    EXPECT_TRUE(m_erros[0].startsWith(QStringLiteral("Não foi possível criar o arquivo")))
+        << m_erros[0].toStdString();
     EXPECT_TRUE(enviados().isEmpty());
     EXPECT_EQ(marcados(*tela->Q_Pedidos), QList<int>{11});
 }
@@ -194,8 +198,9 @@ TEST_P(GerarRemessa, OnTheInconsistentAndRoutedPagesNothingHappens) {
 
 TEST_P(GerarRemessa, VisilogSendsEachCustomerOnceAndOnlyWhenTheRouterLacksIt) {
     // Customer 11 is already at the router.
-    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
-                               "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (900, 11, 'E', 'CLI0.xls')"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+                       "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (900, 11, 'E', 'CLI0.xls')"));
     const auto planilhas = [&] {
         QMap<QString, ReadWorkbook> lidas;
         for (const QString& nome : arquivos(2)) {
@@ -257,14 +262,17 @@ TEST_P(GerarRemessa, VisilogSendsEachCustomerOnceAndOnlyWhenTheRouterLacksIt) {
     marca(*tela, {21, 22});
     gera(*tela);
     lidas = planilhas();
-    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 0), (QStringList{QStringLiteral("A"), QStringLiteral("A")}));
-    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 1), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
+    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 0),
+              (QStringList{QStringLiteral("A"), QStringLiteral("A")}));
+    EXPECT_EQ(coluna(lidas[QStringLiteral("CLI")], 1),
+              (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
     EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
 }
 
 TEST_P(GerarRemessa, AVisilogCustomerWhoseRecordHasNoStatusIsNotSentAgain) {
-    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
-                               "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (900, 10, NULL, 'CLI0.xls')"));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.CLIENTE_INTEGRACAO (ID_CLIENTE_INTEGRACAO, CODIGO_CLIENTE, "
+                       "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (900, 10, NULL, 'CLI0.xls')"));
     auto tela = abreTela(2);
     marca(*tela, {21, 22});
     gera(*tela);
@@ -373,7 +381,8 @@ TEST_P(GerarRemessa, ListsAndSheetsSendOnlyTheTickedRowsTheGridShows) {
         gera(*tela);
         EXPECT_EQ(m_dialogs.texts(), (QStringList{confirmaPendentes, umGerado})) << empresa;
         m_dialogs.clearMessages();
-        EXPECT_EQ(pedidos(*tela->Q_Pedidos), (QList<int>{empresa * 10 + 2, empresa * 10 + 3, empresa * 10 + 4}));
+        EXPECT_EQ(pedidos(*tela->Q_Pedidos),
+                  (QList<int>{empresa * 10 + 2, empresa * 10 + 3, empresa * 10 + 4}));
     }
     const QStringList registros = enviados();
     ASSERT_EQ(registros.size(), 2);
@@ -394,8 +403,8 @@ TEST_P(GerarRemessa, OrdersAnotherSessionSentSinceTheListWasReadAreNotSentAgain)
         int linhasPedido; // lines of the order file written, 0: none written
     };
     // PathFind writes from the scratch list, the generic router from the rows: both leave the order out.
-    for (const Caso& caso : {Caso{3, {31, 32, 33}, {32}, 2}, Caso{1, {11, 12, 13}, {11, 13}, 1},
-                             Caso{3, {34}, {34}, 0}}) {
+    for (const Caso& caso :
+         {Caso{3, {31, 32, 33}, {32}, 2}, Caso{1, {11, 12, 13}, {11, 13}, 1}, Caso{3, {34}, {34}, 0}}) {
         SCOPED_TRACE(caso.empresa);
         m_dialogs.clearMessages();
         auto tela = abreTela(caso.empresa);
@@ -403,9 +412,10 @@ TEST_P(GerarRemessa, OrdersAnotherSessionSentSinceTheListWasReadAreNotSentAgain)
         // Another operator's remittance, recorded after this list was read.
         QSqlDatabase outra = host().openSecondSession();
         for (int pedido : caso.daOutra)
-            host().exec(outra, QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, "
-                                              "SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
-                                              "VALUES (9000 + %1, %1, 'A', 'E', '/outra/PED_%1.txt')")
+            host().exec(outra, QStringLiteral(
+                                   "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, "
+                                   "SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
+                                   "VALUES (9000 + %1, %1, 'A', 'E', '/outra/PED_%1.txt')")
                                    .arg(pedido));
         gera(*tela);
         EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
@@ -414,8 +424,9 @@ TEST_P(GerarRemessa, OrdersAnotherSessionSentSinceTheListWasReadAreNotSentAgain)
             nomes << QStringLiteral("%1 (PED_%1.txt)").arg(pedido);
         const QString aviso =
             caso.daOutra.size() == 1
-                ? QStringLiteral("O pedido %1 já foi enviado por outra sessão depois que a lista foi localizada "
-                                 "e não será enviado de novo.")
+                ? QStringLiteral(
+                      "O pedido %1 já foi enviado por outra sessão depois que a lista foi localizada "
+                      "e não será enviado de novo.")
                       .arg(nomes[0])
                 : QStringLiteral("Os pedidos %1 já foram enviados por outra sessão depois que a lista foi "
                                  "localizada e não serão enviados de novo.")
@@ -429,9 +440,10 @@ TEST_P(GerarRemessa, OrdersAnotherSessionSentSinceTheListWasReadAreNotSentAgain)
                 pedidosEscritos += lido(QDir(diretorio(caso.empresa)).filePath(nome));
         EXPECT_EQ(pedidosEscritos.count("\r\n"), caso.linhasPedido);
         for (int pedido : caso.daOutra) {
-            EXPECT_EQ(host().exec(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO "
-                                                 "WHERE SEQUENCIAL_PEDIDO = %1")
-                                      .arg(pedido))
+            EXPECT_EQ(host()
+                          .exec(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO "
+                                               "WHERE SEQUENCIAL_PEDIDO = %1")
+                                    .arg(pedido))
                           .toString(),
                       QStringLiteral("/outra/PED_%1.txt").arg(pedido));
         }
@@ -459,14 +471,18 @@ TEST_P(GerarRemessa, ARemittanceOverlappingAnotherOnTheSameOrderWaitsAndLeavesIt
             // What another workstation's remittance does with order 31 before its commit.
             host().exec(outra, QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO WHERE "
                                               "SEQUENCIAL_PEDIDO = 31 FOR NO KEY UPDATE"));
-            host().exec(outra, QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, "
-                                              "SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
-                                              "VALUES (9031, 31, 'A', 'E', '/outra/PED_31.txt')"));
+            host().exec(outra, QStringLiteral(
+                                   "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, "
+                                   "SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) "
+                                   "VALUES (9031, 31, 'A', 'E', '/outra/PED_31.txt')"));
             reservou.set_value();
             QDeadlineTimer prazo(30000);
             // Committed only once this remittance waits on it, so the two truly overlap.
-            while (!prazo.hasExpired() &&
-                   !host().exec(outra, QStringLiteral("SELECT %1 = ANY(pg_blocking_pids(%2))").arg(pid).arg(esta)).toBool())
+            while (
+                !prazo.hasExpired() &&
+                !host()
+                     .exec(outra, QStringLiteral("SELECT %1 = ANY(pg_blocking_pids(%2))").arg(pid).arg(esta))
+                     .toBool())
                 QThread::msleep(10);
             EXPECT_FALSE(prazo.hasExpired()) << "a remessa não esperou pela outra";
             EXPECT_TRUE(outra.commit());
@@ -477,12 +493,14 @@ TEST_P(GerarRemessa, ARemittanceOverlappingAnotherOnTheSameOrderWaitsAndLeavesIt
     gera(*tela);
     outraSessao.join();
     EXPECT_TRUE(m_erros.isEmpty()) << m_erros.join(u'\n').toStdString();
-    EXPECT_EQ(m_dialogs.texts(),
-              (QStringList{confirmaPendentes, doisGerados,
-                           QStringLiteral("O pedido 31 (PED_31.txt) já foi enviado por outra sessão depois que a "
-                                          "lista foi localizada e não será enviado de novo.")}));
+    EXPECT_EQ(
+        m_dialogs.texts(),
+        (QStringList{confirmaPendentes, doisGerados,
+                     QStringLiteral("O pedido 31 (PED_31.txt) já foi enviado por outra sessão depois que a "
+                                    "lista foi localizada e não será enviado de novo.")}));
     const QString pedido = caminho(3, QStringLiteral("REMESSA_PEDIDO"));
-    EXPECT_EQ(enviados(), (QStringList{QStringLiteral("31:AE:/outra/PED_31.txt"), QStringLiteral("32:AE:") + pedido}));
+    EXPECT_EQ(enviados(),
+              (QStringList{QStringLiteral("31:AE:/outra/PED_31.txt"), QStringLiteral("32:AE:") + pedido}));
     EXPECT_EQ(lido(pedido).count("\r\n"), 1);
 }
 

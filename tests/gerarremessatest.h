@@ -25,8 +25,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-inline const QString confirmaPendentes =
-    QStringLiteral("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?");
+inline const QString confirmaPendentes = QStringLiteral(
+    "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?");
 inline const QString confirmaEnviados =
     QStringLiteral("Confima a geração dos Arquivos de Remessa para os pedidos selecionados?");
 inline const QString semDiretorio = QStringLiteral(
@@ -65,25 +65,28 @@ protected:
                         .arg(user));
         for (int empresa : {1, 2, 3, 5}) {
             ASSERT_TRUE(QDir().mkpath(diretorio(empresa)));
-            host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, "
-                                       "LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, ROTEIRIZAR_PEDIDOS_FILTRO, "
-                                       "CAMINHO_GRAVACAO_ARQUIVO_EXP) VALUES (%1, %1, 'A', 'E', '%2')")
-                            .arg(empresa)
-                            .arg(diretorio(empresa)));
+            host().exec(
+                QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, "
+                               "LAYOUT_EXPORTACAO_DADOS, ROTEIRIZAR_PEDIDOS, ROTEIRIZAR_PEDIDOS_FILTRO, "
+                               "CAMINHO_GRAVACAO_ARQUIVO_EXP) VALUES (%1, %1, 'A', 'E', '%2')")
+                    .arg(empresa)
+                    .arg(diretorio(empresa)));
         }
         for (const char* sql : {
                  "INSERT INTO ZORVA_MAT.ESTADO (UF, NOME) VALUES ('SP', 'São Paulo')",
                  "INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES (1, 'Rep')",
                  "INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES "
                  "(1, 'Venda')",
-                 "INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) VALUES (1, 'Varejo')",
+                 "INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO) VALUES (1, "
+                 "'Varejo')",
                  "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA, ENDERECO, "
                  "NUMERO, BAIRRO, CIDADE, UF, CEP, SITUACAO, SEQUENCIAL_TIPO_CLIENTE) VALUES "
                  "(10, 'Padaria Estrela', 'Estrela', 'Rua Um', '15', 'Centro', 'Campinas', 'SP', "
                  "'13010-000', 'A', 1), "
                  "(11, 'Mercado Sol', 'Sol', 'Avenida Dois', NULL, 'Porto', 'Santos', 'SP', '11010-000', "
                  "'A', 1)",
-                 "INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO, "
+                 "INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+                 "PESO_LIQUIDO, "
                  "PESO_BRUTO, SITUACAO) VALUES (1, 'P1', 'Farinha', 1.5, 1.5, 0)",
              })
             host().exec(QString::fromUtf8(sql));
@@ -132,8 +135,9 @@ protected:
 
     // Ticks the orders on the current page's list.
     static void marca(TF_IntegracaoPedidosRoteirizacao& tela, QList<int> pedidos) {
-        RowCacheModel* lista = tela.pgPedidos->currentWidget() == tela.tabPedidoEnviado ? tela.Q_PedidosEnviados
-                                                                                       : tela.Q_Pedidos;
+        RowCacheModel* lista = tela.pgPedidos->currentWidget() == tela.tabPedidoEnviado
+                                   ? tela.Q_PedidosEnviados
+                                   : tela.Q_Pedidos;
         QList<int> linhas;
         for (int pedido : pedidos) {
             const int linha = lista->findKey(pedido);
@@ -154,13 +158,14 @@ protected:
     // "SEQUENCIAL_PEDIDO:SITUACAO_PEDIDO:NOME_ARQUIVO" of every sent order, by order.
     QStringList enviados() {
         SqlQuery query(module().Database1);
-        query.exec(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO "
-                                  "FROM ZORVA_VEN.PEDIDO_INTEGRACAO ORDER BY SEQUENCIAL_PEDIDO"));
+        query.exec(
+            QStringLiteral("SELECT SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO "
+                           "FROM ZORVA_VEN.PEDIDO_INTEGRACAO ORDER BY SEQUENCIAL_PEDIDO"));
         QStringList linhas;
         while (query.next())
             linhas << QStringLiteral("%1:%2%3:%4")
-                          .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                               query.value(3).toString());
+                          .arg(query.value(0).toString(), query.value(1).toString(),
+                               query.value(2).toString(), query.value(3).toString());
         return linhas;
     }
 

@@ -130,7 +130,8 @@ QSqlDatabase HostDatabase::openConnection(const QString& name) {
 QStringList HostDatabase::processArguments() const {
     if (m_backend == TestBackend::SQLite)
         return {QStringLiteral("--sqlite"), m_folder->path()};
-    return {QStringLiteral("--pg"), QStringLiteral("%1 dbname=%2").arg(qEnvironmentVariable(pgVariable), m_pgDatabase)};
+    return {QStringLiteral("--pg"),
+            QStringLiteral("%1 dbname=%2").arg(qEnvironmentVariable(pgVariable), m_pgDatabase)};
 }
 
 QSqlDatabase HostDatabase::openSecondSession() {

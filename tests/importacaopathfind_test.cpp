@@ -49,7 +49,8 @@ protected:
     // start of their transactions, so the import's checks read after that commit either way).
     qint64 importaEnquantoOutraSessaoAltera102(const QString& romaneio) {
         const bool postgres = GetParam() == TestBackend::PostgreSQL;
-        const qint64 importacao = postgres ? host().exec(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
+        const qint64 importacao =
+            postgres ? host().exec(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
         std::promise<void> alterou;
         std::future<void> alterado = alterou.get_future();
         std::thread outraSessao([&] {
@@ -66,8 +67,9 @@ protected:
                     // This import's own backend waiting on this session, not any wait in the shared cluster.
                     while (!prazo.hasExpired() &&
                            !host()
-                                .exec(outra, QStringLiteral("SELECT pg_backend_pid() = ANY(pg_blocking_pids(%1))")
-                                                 .arg(importacao))
+                                .exec(outra,
+                                      QStringLiteral("SELECT pg_backend_pid() = ANY(pg_blocking_pids(%1))")
+                                          .arg(importacao))
                                 .toBool())
                         QThread::msleep(20);
                     EXPECT_FALSE(prazo.hasExpired()) << "a importação não esperou pelo pedido";

@@ -89,7 +89,8 @@ TEST_P(Lote, TheRouterSeesNothingUntilTheCommitAndEveryFileAfterIt) {
 TEST_P(Lote, SettlingPlacesADeadRunsBatchAndLeavesWhatALiveRunHolds) {
     const QString morto = loteMorto(QStringLiteral("morto"), 1, QStringLiteral("PED_1.txt"), "do morto");
     const QString vivo = loteMorto(QStringLiteral("vivo"), 1, QStringLiteral("PED_2.txt"), "do vivo");
-    const QString outraEmpresa = loteMorto(QStringLiteral("outra"), 2, QStringLiteral("PED_3.txt"), "da outra");
+    const QString outraEmpresa =
+        loteMorto(QStringLiteral("outra"), 2, QStringLiteral("PED_3.txt"), "da outra");
     const QString sobra = caminho(QStringLiteral(".PED_4.txt.def456.parcial"));
     const QString sobraViva = caminho(QStringLiteral(".PED_5.txt.ghi789.parcial"));
     grava(sobra, "de quem desistiu");
@@ -132,25 +133,28 @@ TEST_P(Lote, AFileThatTookTheNameIsKeptAndTheRecordsFollowTheNextFreeName) {
     const QString final = caminho(QStringLiteral("REMESSA_PEDIDO-17-12-2026.txt"));
     loteMorto(QStringLiteral("lote"), 1, QStringLiteral("REMESSA_PEDIDO-17-12-2026.txt"), "nosso");
     grava(final, "alheio");
-    host().exec(QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
-                               "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (1, 101, 'A', 'E', '%1'), "
-                               "(2, 102, 'A', 'E', 'REMESSA_PEDIDO-17-12-2026.txt'), (3, 103, 'A', 'E', 'outro.txt')")
-                    .arg(QDir::toNativeSeparators(final)));
+    host().exec(
+        QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, "
+                       "SITUACAO_PEDIDO, SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (1, 101, 'A', 'E', '%1'), "
+                       "(2, 102, 'A', 'E', 'REMESSA_PEDIDO-17-12-2026.txt'), (3, 103, 'A', 'E', 'outro.txt')")
+            .arg(QDir::toNativeSeparators(final)));
     acertaLotesPendentes(database(), 1, m_pasta.path());
     const QString novo = caminho(QStringLiteral("REMESSA_PEDIDO-17-12-2026_1.txt"));
     EXPECT_EQ(contentOf(final), QByteArray("alheio"));
     EXPECT_EQ(contentOf(novo), QByteArray("nosso"));
-    EXPECT_EQ(host().rows(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO "
-                                         "ORDER BY SEQUENCIAL_PEDIDO")),
-              (QStringList{QStringLiteral("101|") + QDir::toNativeSeparators(novo),
-                           QStringLiteral("102|REMESSA_PEDIDO-17-12-2026_1.txt"), QStringLiteral("103|outro.txt")}));
+    EXPECT_EQ(
+        host().rows(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO "
+                                   "ORDER BY SEQUENCIAL_PEDIDO")),
+        (QStringList{QStringLiteral("101|") + QDir::toNativeSeparators(novo),
+                     QStringLiteral("102|REMESSA_PEDIDO-17-12-2026_1.txt"),
+                     QStringLiteral("103|outro.txt")}));
     EXPECT_TRUE(diario().isEmpty());
 }
 
 TEST_P(Lote, ANameAnotherWorkstationCommittedIsNotGivenTwice) {
     diariolotes::anota(database(), 3,
-                          {{QStringLiteral("outra"), 0, caminho(QStringLiteral(".PED.txt.zzz999.parcial")),
-                            caminho(QStringLiteral("PED.txt")), QString()}});
+                       {{QStringLiteral("outra"), 0, caminho(QStringLiteral(".PED.txt.zzz999.parcial")),
+                         caminho(QStringLiteral("PED.txt")), QString()}});
     LoteArquivos lote(m_pasta.path());
     escreve(lote.reserva(QStringLiteral("PED.txt")), "nosso");
     Transacao transacao(database());
@@ -172,7 +176,11 @@ TEST_P(Lote, OnlyTheFileTheOperatorAgreedToReplaceIsReplaced) {
     const QList<Caso> casos = {
         {"the agreed file", true, false, {QStringLiteral("PED.xls")}, "novo"},
         {"another file since", true, true, {QStringLiteral("PED.xls"), QStringLiteral("PED_1.xls")}, "outro"},
-        {"no file then, one since", false, true, {QStringLiteral("PED.xls"), QStringLiteral("PED_1.xls")}, "outro"},
+        {"no file then, one since",
+         false,
+         true,
+         {QStringLiteral("PED.xls"), QStringLiteral("PED_1.xls")},
+         "outro"},
         {"no file at all", false, false, {QStringLiteral("PED.xls")}, "novo"},
     };
     for (const Caso& caso : casos) {

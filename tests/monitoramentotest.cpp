@@ -3,7 +3,6 @@
 #include "operacoesmonitoramento.h"
 #include "trocamonitoramento.h"
 
-
 void SaidaGravada::exibirLog(const QString& texto, CorLog cor) {
     static const char* nomes[] = {"preto", "vermelho", "verde", "destaque"};
     linhas << QString::fromLatin1(nomes[static_cast<int>(cor)]) + u'|' + texto;
@@ -32,14 +31,16 @@ void MonitoramentoTest::SetUp() {
         QStringLiteral("INSERT INTO ZORVA_VEN.PARAMETROS (CODIGO_EMPRESA, FRETE_PADRAO, LAYOUT_INTEGRACAO, "
                        "ID_API_RAVEX, ID_EMPRESA_RAVEX, ID_EMBARCADOR_RAVEX) VALUES "
                        "(1, '3', 'X', 1, 'unidade-1', 'embarcador-1'), (2, NULL, NULL, NULL, NULL, NULL)"),
-        QStringLiteral("INSERT INTO ZORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, DOMINIO, USUARIO, SENHA, "
-                       "TOKEN) VALUES (1, 'Ravex 2.0', NULL, ' usuario.ravex ', 'Senha#Secreta1', NULL)"),
+        QStringLiteral(
+            "INSERT INTO ZORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, DOMINIO, USUARIO, SENHA, "
+            "TOKEN) VALUES (1, 'Ravex 2.0', NULL, ' usuario.ravex ', 'Senha#Secreta1', NULL)"),
         QStringLiteral("INSERT INTO ZORVA_FIN.TIPO_CLIENTE (SEQUENCIAL_TIPO_CLIENTE, DESCRICAO, "
                        "ID_INTEGRACAO_RAVEX) VALUES (50, 'SUPERMERCADO', NULL), (51, 'ATACADO', 'grupo-51')"),
         QStringLiteral("INSERT INTO ZORVA_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TELEFONE) VALUES "
                        "(80, 'MERCADO BOM PRECO', '44555666000177', '(65) 3322-1100')"),
         QStringLiteral(
-            "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, BAIRRO, CEP, CGC, "
+            "INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, BAIRRO, CEP, "
+            "CGC, "
             "INSCRICAO_ESTADUAL, E_MAIL, CONTATO, ID_ENTIDADE, SEQUENCIAL_TIPO_CLIENTE, ID_INTEGRACAO_RAVEX) "
             "VALUES (500, 'MERCADO BOM PRECO LTDA', 'RUA A', '10', 'CENTRO', '78000-100', '44555666000177', "
             "'1234567', 'compras@bompreco.com', 'ANA', 80, 50, NULL), "
@@ -57,24 +58,28 @@ void MonitoramentoTest::SetUp() {
             "INSERT INTO ZORVA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, CODIGO_CLIENTE, "
             "SEQUENCIAL_LOCAL_ENTREGA, VALOR, OBSERVACAO, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_ROMANEIO, "
             "ID_INTEGRACAO_RAVEX) VALUES "
-            "(101, 1, 'A', 500, 600, 1234.5, 'FRAGIL', '2026-12-10 08:30:00', '2026-12-16 14:00:00', NULL, NULL), "
+            "(101, 1, 'A', 500, 600, 1234.5, 'FRAGIL', '2026-12-10 08:30:00', '2026-12-16 14:00:00', NULL, "
+            "NULL), "
             "(102, 1, 'A', 501, NULL, 10, NULL, '2026-12-10 08:30:00', NULL, NULL, 'pedido-102'), "
             "(103, 1, 'A', 501, NULL, 10, NULL, NULL, NULL, NULL, NULL), "
             "(150, 1, 'C', 501, NULL, 10, NULL, NULL, NULL, NULL, NULL), "
             "(160, 1, 'A', 501, NULL, 10, NULL, NULL, NULL, 900, NULL), "
             "(201, 2, 'A', 501, NULL, 10, NULL, NULL, NULL, NULL, NULL)"),
-        QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (900, 1)"),
         QStringLiteral(
-            "INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-            "QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, PESO_MEDIO_ESTOQUE, EXPEDIDO, "
-            "ID_INTEGRACAO_RAVEX) VALUES "
-            "(1011, 101, 301, 10, 98.75, 'U', 2.5, 0, NULL), (1012, 101, 302, 7.25, 1234.5, 'P', NULL, 0, NULL), "
-            "(1021, 102, 303, 1, 10, 'U', 1, 0, 'item-1021')"),
+            "INSERT INTO ZORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (900, 1)"),
+        QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                       "SEQUENCIAL_PRODUTO, "
+                       "QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, PESO_MEDIO_ESTOQUE, EXPEDIDO, "
+                       "ID_INTEGRACAO_RAVEX) VALUES "
+                       "(1011, 101, 301, 10, 98.75, 'U', 2.5, 0, NULL), (1012, 101, 302, 7.25, 1234.5, 'P', "
+                       "NULL, 0, NULL), "
+                       "(1021, 102, 303, 1, 10, 'U', 1, 0, 'item-1021')"),
         QStringLiteral("INSERT INTO ZORVA_FRO.PROPRIETARIO (CODIGO_PROPRIETARIO, DESCRICAO, CNPJ_CPF, "
                        "ID_INTEGRACAO_RAVEX) VALUES (70, 'TRANSPORTES RAPIDO', '11.222.333/0001-44', NULL), "
                        "(71, 'FROTA PROPRIA', NULL, NULL)"),
-        QStringLiteral("INSERT INTO ZORVA_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CAPACIDADE_M3, CAPACIDADE_KG, "
-                       "ID_INTEGRACAO_RAVEX) VALUES (20, 'TRUCK', 40.5, 12000, NULL)"),
+        QStringLiteral(
+            "INSERT INTO ZORVA_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO, CAPACIDADE_M3, CAPACIDADE_KG, "
+            "ID_INTEGRACAO_RAVEX) VALUES (20, 'TRUCK', 40.5, 12000, NULL)"),
         QStringLiteral(
             "INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO, "
             "CODIGO_PROPRIETARIO, CODIGO_TIPO, TARA_KG, NUMERO_PATRIMONIO, TIPO_RODADO, ID_INTEGRACAO_RAVEX) "
@@ -108,8 +113,9 @@ void MonitoramentoTest::SetUp() {
                                    "VALUES (%1, 1, '%2', '%3', %4)")
                         .arg(id)
                         .arg(QString::fromLatin1(recurso.nome), base + QString::fromLatin1(recurso.caminho),
-                             qstrcmp(recurso.nome, "obterRotas") == 0 ? QStringLiteral("'01/12/2026 08:00:00'")
-                                                                     : QStringLiteral("NULL")));
+                             qstrcmp(recurso.nome, "obterRotas") == 0
+                                 ? QStringLiteral("'01/12/2026 08:00:00'")
+                                 : QStringLiteral("NULL")));
     }
     m_troca = std::make_unique<TrocaMonitoramento>(module().Database1, m_saida);
     m_troca->relogio = [this] { return m_agora; };
@@ -138,7 +144,8 @@ QString MonitoramentoTest::valor(const QString& sql) {
 
 bool MonitoramentoTest::enviaPedido(double pedido) {
     m_troca->vSequencialPedido = pedido;
-    return m_troca->executaOperacao(QStringLiteral("Envia Pedido"), [this] { OperacaoEnviaPedido(*m_troca); });
+    return m_troca->executaOperacao(QStringLiteral("Envia Pedido"),
+                                    [this] { OperacaoEnviaPedido(*m_troca); });
 }
 
 void MonitoramentoTest::executa(const QString& sql) {
@@ -146,10 +153,10 @@ void MonitoramentoTest::executa(const QString& sql) {
 }
 
 QStringList MonitoramentoTest::logIntegracao() {
-    return linhas(QStringLiteral(
-        "SELECT R.NOME_RECURSO, L.IDENTIFICADOR, L.SITUACAO, L.RESOLVE_INTEGRACAO, L.CHAVE "
-        "FROM ZORVA_MAT.INTEGRACAO_LOG L JOIN ZORVA_MAT.INTEGRACAO_RECURSO R "
-        "ON R.ID_INTEGRACAO_RECURSO = L.ID_INTEGRACAO_RECURSO ORDER BY L.ID_INTEGRACAO_LOG"));
+    return linhas(
+        QStringLiteral("SELECT R.NOME_RECURSO, L.IDENTIFICADOR, L.SITUACAO, L.RESOLVE_INTEGRACAO, L.CHAVE "
+                       "FROM ZORVA_MAT.INTEGRACAO_LOG L JOIN ZORVA_MAT.INTEGRACAO_RECURSO R "
+                       "ON R.ID_INTEGRACAO_RECURSO = L.ID_INTEGRACAO_RECURSO ORDER BY L.ID_INTEGRACAO_LOG"));
 }
 
 void MonitoramentoTest::jaAutenticado() {

@@ -19,9 +19,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption sqlite(QStringLiteral("sqlite"), QStringLiteral("folder"), QStringLiteral("pasta"));
-    const QCommandLineOption postgres(QStringLiteral("pg"), QStringLiteral("connection"), QStringLiteral("conexao"));
-    const QCommandLineOption empresa(QStringLiteral("empresa"), QStringLiteral("company"), QStringLiteral("n"));
+    const QCommandLineOption sqlite(QStringLiteral("sqlite"), QStringLiteral("folder"),
+                                    QStringLiteral("pasta"));
+    const QCommandLineOption postgres(QStringLiteral("pg"), QStringLiteral("connection"),
+                                      QStringLiteral("conexao"));
+    const QCommandLineOption empresa(QStringLiteral("empresa"), QStringLiteral("company"),
+                                     QStringLiteral("n"));
     parser.addOptions({sqlite, postgres, empresa});
     parser.process(app);
 

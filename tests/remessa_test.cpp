@@ -394,7 +394,8 @@ TEST_P(Remessa, CustomerFilesOneLinePerCustomerOfTheTickedOrders) {
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 
     // Roadnet: a decimal comma in the coordinates, and the day's second file.
-    const QString roadnet = grava(geraRemessaClienteRoadnet, database(), m_progress, diretorio(), 1, clientes);
+    const QString roadnet =
+        grava(geraRemessaClienteRoadnet, database(), m_progress, diretorio(), 1, clientes);
     EXPECT_EQ(roadnet, nome(QStringLiteral("REMESSA_CLIENTE"), QStringLiteral("_1")));
     EXPECT_EQ(conteudo(roadnet), linhas({linha(c10Roadnet), linha(c11), linha(c13Roadnet)}));
     EXPECT_EQ(conteudo(caminho), fixo);
@@ -446,7 +447,8 @@ TEST_P(Remessa, CustomerAddressesCutTheStreetOnlyForTheNumber) {
         esperado += uma + "\r\n";
 
     ConsultaRemessa clientes = qryRemessaCliente(dialect());
-    EXPECT_EQ(conteudo(grava(geraRemessaCliente, database(), m_progress, diretorio(), 1, clientes)), esperado);
+    EXPECT_EQ(conteudo(grava(geraRemessaCliente, database(), m_progress, diretorio(), 1, clientes)),
+              esperado);
     EXPECT_EQ(conteudo(grava(geraRemessaClienteRoadnet, database(), m_progress, diretorio(), 1, clientes)),
               esperado);
 }
@@ -489,8 +491,8 @@ TEST_P(Remessa, ProductFilesOneLinePerItemOfAnActiveProduct) {
     EXPECT_EQ(conteudo(caminho), linhas({linha(p1), linha(p4), linha(p2), linha(p2), linha(p1), linha(p2)}));
     EXPECT_TRUE(m_dialogs.messages().isEmpty());
 
-    const QString roadnet =
-        grava(geraRemessaProdutoRoadnet, database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos);
+    const QString roadnet = grava(geraRemessaProdutoRoadnet, database(), m_progress, diretorio(), 1,
+                                  ModoProduto::Remessa, produtos);
     const QByteArray arroz = linha({"P1;Arroz Tipo 1 Pacote Cinco Quil;"});
     const QByteArray feijao = linha({"P2;Feijão Carioca;"});
     EXPECT_EQ(conteudo(roadnet),
@@ -501,8 +503,8 @@ TEST_P(Remessa, ProductFilesOneLinePerItemOfAnActiveProduct) {
 TEST_P(Remessa, TheInitialLoadOpensTheProductQueryWithTheCallersParameters) {
     ConsultaRemessa produtos = qryRemessaProduto();
     produtos.bind(QStringLiteral("CODIGO_EMPRESA"), 2);
-    const QString caminho =
-        grava(geraRemessaProduto, database(), m_progress, diretorio(), 1, ModoProduto::CargaInicial, produtos);
+    const QString caminho = grava(geraRemessaProduto, database(), m_progress, diretorio(), 1,
+                                  ModoProduto::CargaInicial, produtos);
     EXPECT_EQ(conteudo(caminho), linhas({linha(p1)}));
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
 }
@@ -516,7 +518,8 @@ TEST_P(Remessa, OrderFilesWalkTheItemsOfEveryOrder) {
     EXPECT_EQ(conteudo(caminho), linhas({linha(o102), linha(o100), linha(o101), linha(o103), linha(o104)}));
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
 
-    const QString pedido = grava(geraRemessaPedidoRoadnet, database(), m_progress, diretorio(), 1, pedidos, itens);
+    const QString pedido =
+        grava(geraRemessaPedidoRoadnet, database(), m_progress, diretorio(), 1, pedidos, itens);
     EXPECT_EQ(pedido, nome(QStringLiteral("Pedido")));
     // The ";" in the representative's name shifts the fields after it.
     EXPECT_EQ(conteudo(pedido), linhas({"102;10;2;Vendedor Dois;250,000;0,000;,25",
@@ -592,12 +595,13 @@ TEST_P(Remessa, BoxesOfAQuotientOfExactlyAHalfRoundUpOnEveryBackend) {
     ConsultaRemessa pedidos = qryRemessaPedido(dialect());
     ItensPedidoRemessa itensPedido = qryRemessaItensPedido(dialect());
 
-    EXPECT_EQ(conteudo(grava(geraRemessaPedido, database(), m_progress, diretorio(), 1, pedidos, itensPedido)),
-              linhas({linha(fixo)}));
-    // The order's units are summed unrounded: 2.5 + 3.5 + 3.5 + 2.3913...
     EXPECT_EQ(
-        conteudo(grava(geraRemessaPedidoRoadnet, database(), m_progress, diretorio(), 1, pedidos, itensPedido)),
-        linhas({"107;13;2;Vendedor Dois;5,550;0,000;11,89"}));
+        conteudo(grava(geraRemessaPedido, database(), m_progress, diretorio(), 1, pedidos, itensPedido)),
+        linhas({linha(fixo)}));
+    // The order's units are summed unrounded: 2.5 + 3.5 + 3.5 + 2.3913...
+    EXPECT_EQ(conteudo(grava(geraRemessaPedidoRoadnet, database(), m_progress, diretorio(), 1, pedidos,
+                             itensPedido)),
+              linhas({"107;13;2;Vendedor Dois;5,550;0,000;11,89"}));
     EXPECT_EQ(QString::fromLatin1(conteudo(nome(QStringLiteral("Produto")))),
               produtos.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
@@ -792,8 +796,9 @@ TEST_P(Remessa, ANameHeldByALinkToNothingIsTakenAndTheLinkLeftAlone) {
 TEST_P(Remessa, AnUnknownCodePageIsAnErrorBeforeAnyFile) {
     qputenv("ZORVA_ANSI_CODEPAGE", "utf-8");
     ConsultaRemessa produtos = qryRemessaProduto();
-    EXPECT_THROW(grava(geraRemessaProduto, database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos),
-                 Abort);
+    EXPECT_THROW(
+        grava(geraRemessaProduto, database(), m_progress, diretorio(), 1, ModoProduto::Remessa, produtos),
+        Abort);
     qunsetenv("ZORVA_ANSI_CODEPAGE");
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral(
                                      "Não foi possível gerar o arquivo de remessa para produtos! \rOcorreu o "

@@ -13,10 +13,8 @@ struct Interrupcao {
 };
 
 const Interrupcao interrupcoes[] = {
-    {"lote.temporario_sincronizado", false},
-    {"remessa.antes_do_commit", false},
-    {"remessa.apos_commit", true},
-    {"lote.primeiro_colocado", true},
+    {"lote.temporario_sincronizado", false}, {"remessa.antes_do_commit", false},
+    {"remessa.apos_commit", true},           {"lote.primeiro_colocado", true},
     {"lote.ultimo_colocado", true},
 };
 
@@ -44,15 +42,16 @@ protected:
         ASSERT_TRUE(processo.waitForFinished(120000)) << "o processo não terminou";
         const QString saida = QString::fromUtf8(processo.readAll());
         ASSERT_EQ(processo.exitStatus(), QProcess::CrashExit) << "o processo não morreu em " << ponto << ":\n"
-                                                             << saida.toStdString();
+                                                              << saida.toStdString();
     }
 
     // Sent records of the company's orders as "order|file".
     QStringList registros(int empresa) {
-        return host().rows(QStringLiteral("SELECT I.SEQUENCIAL_PEDIDO, I.NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO I "
-                                          "WHERE I.SEQUENCIAL_PEDIDO BETWEEN %1 AND %2 ORDER BY I.SEQUENCIAL_PEDIDO")
-                               .arg(empresa * 10 + 1)
-                               .arg(empresa * 10 + 4));
+        return host().rows(
+            QStringLiteral("SELECT I.SEQUENCIAL_PEDIDO, I.NOME_ARQUIVO FROM ZORVA_VEN.PEDIDO_INTEGRACAO I "
+                           "WHERE I.SEQUENCIAL_PEDIDO BETWEEN %1 AND %2 ORDER BY I.SEQUENCIAL_PEDIDO")
+                .arg(empresa * 10 + 1)
+                .arg(empresa * 10 + 4));
     }
 
     void limpa(int empresa) {
@@ -80,7 +79,9 @@ TEST_P(RemessaInterrompida, AfterTheNextStartTheRemittanceIsWholeOrAbsent) {
             const QStringList nomes = arquivos(leiaute.empresa);
             for (const QString& nome : nomes)
                 EXPECT_FALSE(nome.startsWith(u'.')) << "sobrou " << nome.toStdString();
-            EXPECT_TRUE(host().rows(QStringLiteral("SELECT ID_LOTE FROM ZORVA_VEN.LOTE_ARQUIVO_ROTEIRIZADOR")).isEmpty());
+            EXPECT_TRUE(host()
+                            .rows(QStringLiteral("SELECT ID_LOTE FROM ZORVA_VEN.LOTE_ARQUIVO_ROTEIRIZADOR"))
+                            .isEmpty());
             const QStringList gravados = registros(leiaute.empresa);
             if (!interrupcao.inteira) {
                 EXPECT_TRUE(nomes.isEmpty()) << nomes.join(u' ').toStdString();

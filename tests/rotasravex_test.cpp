@@ -59,7 +59,9 @@ protected:
         return valor(QStringLiteral("SELECT PONTEIRO_INTEGRACAO FROM ZORVA_MAT.INTEGRACAO_RECURSO "
                                     "WHERE NOME_RECURSO = 'obterRotas'"));
     }
-    QString contagem(const QString& tabela) { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela); }
+    QString contagem(const QString& tabela) {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela);
+    }
     // The return's inconsistencies: "route|order|reason".
     QStringList inconsistencias() {
         return linhas(QStringLiteral(
@@ -93,9 +95,12 @@ TEST_P(RotasRavex, ImportsEveryRouteAsAManifest) {
     itens("R1", {.corpo = lista({item("it-1", "101", "2"), item("it-2", "\"103\"", "null")})});
     itens("R2", {.corpo = lista({item("it-3", "102", "1")})});
     importa();
-    EXPECT_EQ(pedidos(),
-              (QStringList{"GET /api/rotas?pDataInicial=2026-12-14T12%3A00%3A00.000Z&pDataFinal=2026-12-15T12%3A00%3A00.000Z",
-                           "GET /api/rotas/R1/itens", "GET /api/rotas/R2/itens"}));
+    EXPECT_EQ(
+        pedidos(),
+        (QStringList{
+            "GET "
+            "/api/rotas?pDataInicial=2026-12-14T12%3A00%3A00.000Z&pDataFinal=2026-12-15T12%3A00%3A00.000Z",
+            "GET /api/rotas/R1/itens", "GET /api/rotas/R2/itens"}));
     EXPECT_EQ(romaneios(), (QStringList{"R1|7|12.5|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1",
                                         "R2|8|8.5|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1"}));
     EXPECT_EQ(vinculados(), (QStringList{"R1|101|ABC 1234|2", "R1|103|ABC 1234|2", "R2|102|DEF-5678|1"}));
@@ -103,10 +108,11 @@ TEST_P(RotasRavex, ImportsEveryRouteAsAManifest) {
               (QStringList{"Roteirização id: R1 concluída...", "Roteirização id: R2 concluída..."}));
     EXPECT_TRUE(saida().de(CorLog::Falha).isEmpty());
     EXPECT_EQ(logIntegracao(),
-              (QStringList{"obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-1",
-                           "obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-1",
-                           "obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-3",
-                           "obterRotas|Rotas finalizada e Concluído INCLUSÃO|Integração Concluida|0|v-R1"}));
+              (QStringList{
+                  "obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-1",
+                  "obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-1",
+                  "obterItensRota|Atualização de Ítens Rotas Concluído INCLUSÃO|Integração Concluida|0|it-3",
+                  "obterRotas|Rotas finalizada e Concluído INCLUSÃO|Integração Concluida|0|v-R1"}));
     // The next import asks from now on.
     EXPECT_EQ(ponteiroRotas(), QStringLiteral("15/12/2026 10:00:00"));
 }
@@ -115,9 +121,11 @@ TEST_P(RotasRavex, ImportsEveryRouteAsAManifest) {
 TEST_P(RotasRavex, AnEmptyReplyClosesTheWindowUpToNow) {
     ponteiro(QStringLiteral("obterRotas"), QStringLiteral("15/12/2026 06:30:00"));
     importa();
-    EXPECT_EQ(saida().de(CorLog::Destaque), QStringList{QStringLiteral("Nenhuma Roteirização Disponível...")});
+    EXPECT_EQ(saida().de(CorLog::Destaque),
+              QStringList{QStringLiteral("Nenhuma Roteirização Disponível...")});
     EXPECT_EQ(logIntegracao(),
-              QStringList{QStringLiteral("obterRotas|Rotas finalizada e Concluído INCLUSÃO|Integração Concluida|0|")});
+              QStringList{QStringLiteral(
+                  "obterRotas|Rotas finalizada e Concluído INCLUSÃO|Integração Concluida|0|")});
     EXPECT_EQ(ponteiroRotas(), QStringLiteral("15/12/2026 10:00:00"));
     EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.ROMANEIO")), QStringLiteral("1"));
 }
@@ -127,7 +135,8 @@ TEST_P(RotasRavex, AnEmptyReplyClosesTheWindowUpToNow) {
 // routes after it come in, and the window closes. The platform handing the same routes back changes
 // nothing and lists each refusal once.
 TEST_P(RotasRavex, ARefusedOrderHoldsBackNoRoute) {
-    rotas(lista({rota("R1", "ABC-1234", "1000"), rota("R2", "DEF 5678", "1000"), rota("R3", "ABC-1234", "2000")}));
+    rotas(lista(
+        {rota("R1", "ABC-1234", "1000"), rota("R2", "DEF 5678", "1000"), rota("R3", "ABC-1234", "2000")}));
     itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
     itens("R2", {.corpo = lista({item("it-2", "150", "1"), item("it-3", "103", "2"), item("it-4", "160", "3"),
                                  item("it-5", "201", "4"), item("it-6", "99999", "5")})});
@@ -138,23 +147,27 @@ TEST_P(RotasRavex, ARefusedOrderHoldsBackNoRoute) {
         saida().linhas.clear();
         importa();
         EXPECT_EQ(vinculados(), (QStringList{"R1|101|ABC-1234|1", "R2|103|DEF 5678|2", "R3|102|ABC-1234|1"}));
-        EXPECT_EQ(inconsistencias(), (QStringList{"R2|150|Pedido cancelado", "R2|160|Pedido já está vinculado a um romaneio",
-                                                  "R2|201|Pedido não é da empresa corrente",
-                                                  "R2|99999|Pedido não é da empresa corrente"}));
-        EXPECT_EQ(valor(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 160")),
+        EXPECT_EQ(inconsistencias(),
+                  (QStringList{"R2|150|Pedido cancelado", "R2|160|Pedido já está vinculado a um romaneio",
+                               "R2|201|Pedido não é da empresa corrente",
+                               "R2|99999|Pedido não é da empresa corrente"}));
+        EXPECT_EQ(valor(QStringLiteral(
+                      "SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 160")),
                   QStringLiteral("900"));
         EXPECT_EQ(ponteiroRotas(), QStringLiteral("15/12/2026 10:00:00"));
     }
     EXPECT_EQ(romaneios().size(), 3);
     // What the operator read on the second import: the route's refusals again, and every route handled.
-    EXPECT_EQ(saida().de(CorLog::Falha),
-              (QStringList{"Pedido cancelado: pedido 150", "Pedido já está vinculado a um romaneio: pedido 160",
-                           "Pedido não é da empresa corrente: pedido 201", "Pedido não é da empresa corrente: pedido 99999"}));
+    EXPECT_EQ(saida().de(CorLog::Falha), (QStringList{"Pedido cancelado: pedido 150",
+                                                      "Pedido já está vinculado a um romaneio: pedido 160",
+                                                      "Pedido não é da empresa corrente: pedido 201",
+                                                      "Pedido não é da empresa corrente: pedido 99999"}));
     EXPECT_EQ(saida().de(CorLog::Sucesso),
               (QStringList{"Roteirização id: R1 concluída...", "Roteirização id: R3 concluída..."}));
-    EXPECT_EQ(saida().de(CorLog::Destaque),
-              QStringList{QStringLiteral("Roteirização id: R2 concluída com 4 pedido(s) recusado(s), listados nas "
-                                         "inconsistências do retorno.")});
+    EXPECT_EQ(
+        saida().de(CorLog::Destaque),
+        QStringList{QStringLiteral("Roteirização id: R2 concluída com 4 pedido(s) recusado(s), listados nas "
+                                   "inconsistências do retorno.")});
     EXPECT_EQ(logIntegracao().filter(QStringLiteral("Pendente")).size(), 8);
 }
 
@@ -162,14 +175,20 @@ TEST_P(RotasRavex, ARefusedOrderHoldsBackNoRoute) {
 // platform stops at the day it was in, which the next import asks for again.
 TEST_P(RotasRavex, ALaggingPointerCatchesUpADayAtATime) {
     ponteiro(QStringLiteral("obterRotas"), QStringLiteral("11/12/2026 08:00:00"));
-    rotasPorDia({{QStringLiteral("12/12"), lista({rota("R1", "ABC-1234", "1000")})}, {QStringLiteral("13/12"), QByteArray()}});
+    rotasPorDia({{QStringLiteral("12/12"), lista({rota("R1", "ABC-1234", "1000")})},
+                 {QStringLiteral("13/12"), QByteArray()}});
     itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
     importa();
-    EXPECT_EQ(pedidos(),
-              (QStringList{"GET /api/rotas?pDataInicial=2026-12-11T08%3A00%3A00.000Z&pDataFinal=2026-12-12T08%3A00%3A00.000Z",
-                           "GET /api/rotas?pDataInicial=2026-12-12T08%3A00%3A00.000Z&pDataFinal=2026-12-13T08%3A00%3A00.000Z",
-                           "GET /api/rotas/R1/itens",
-                           "GET /api/rotas?pDataInicial=2026-12-13T08%3A00%3A00.000Z&pDataFinal=2026-12-14T08%3A00%3A00.000Z"}));
+    EXPECT_EQ(
+        pedidos(),
+        (QStringList{
+            "GET "
+            "/api/rotas?pDataInicial=2026-12-11T08%3A00%3A00.000Z&pDataFinal=2026-12-12T08%3A00%3A00.000Z",
+            "GET "
+            "/api/rotas?pDataInicial=2026-12-12T08%3A00%3A00.000Z&pDataFinal=2026-12-13T08%3A00%3A00.000Z",
+            "GET /api/rotas/R1/itens",
+            "GET "
+            "/api/rotas?pDataInicial=2026-12-13T08%3A00%3A00.000Z&pDataFinal=2026-12-14T08%3A00%3A00.000Z"}));
     EXPECT_EQ(vinculados(), QStringList{"R1|101|ABC-1234|1"});
     EXPECT_EQ(ponteiroRotas(), QStringLiteral("13/12/2026 08:00:00"));
 
@@ -178,11 +197,16 @@ TEST_P(RotasRavex, ALaggingPointerCatchesUpADayAtATime) {
     rotasPorDia({{QStringLiteral("14/12"), lista({rota("R2", "DEF 5678", "1000")})}});
     itens("R2", {.corpo = lista({item("it-2", "103", "1")})});
     importa();
-    EXPECT_EQ(pedidos(),
-              (QStringList{"GET /api/rotas?pDataInicial=2026-12-13T08%3A00%3A00.000Z&pDataFinal=2026-12-14T08%3A00%3A00.000Z",
-                           "GET /api/rotas?pDataInicial=2026-12-14T08%3A00%3A00.000Z&pDataFinal=2026-12-15T08%3A00%3A00.000Z",
-                           "GET /api/rotas/R2/itens",
-                           "GET /api/rotas?pDataInicial=2026-12-15T08%3A00%3A00.000Z&pDataFinal=2026-12-16T08%3A00%3A00.000Z"}));
+    EXPECT_EQ(
+        pedidos(),
+        (QStringList{
+            "GET "
+            "/api/rotas?pDataInicial=2026-12-13T08%3A00%3A00.000Z&pDataFinal=2026-12-14T08%3A00%3A00.000Z",
+            "GET "
+            "/api/rotas?pDataInicial=2026-12-14T08%3A00%3A00.000Z&pDataFinal=2026-12-15T08%3A00%3A00.000Z",
+            "GET /api/rotas/R2/itens",
+            "GET "
+            "/api/rotas?pDataInicial=2026-12-15T08%3A00%3A00.000Z&pDataFinal=2026-12-16T08%3A00%3A00.000Z"}));
     EXPECT_EQ(vinculados(), (QStringList{"R1|101|ABC-1234|1", "R2|103|DEF 5678|1"}));
     EXPECT_EQ(ponteiroRotas(), QStringLiteral("15/12/2026 10:00:00"));
     EXPECT_TRUE(saida().de(CorLog::Destaque).isEmpty());
@@ -191,15 +215,17 @@ TEST_P(RotasRavex, ALaggingPointerCatchesUpADayAtATime) {
 // An unknown plate is recorded as an inconsistency of the route and stops the import; the routes before it
 // stay imported, and the console logs the stop as a failure.
 TEST_P(RotasRavex, AnUnknownPlateStopsTheImport) {
-    rotas(lista({rota("R1", "ABC-1234", "1000"), rota("R2", "ZZZ-0000", "1000"), rota("R3", "DEF 5678", "1")}));
+    rotas(
+        lista({rota("R1", "ABC-1234", "1000"), rota("R2", "ZZZ-0000", "1000"), rota("R3", "DEF 5678", "1")}));
     itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
     importa();
     EXPECT_EQ(pedidos().size(), 2);
     EXPECT_EQ(vinculados(), QStringList{"R1|101|ABC-1234|1"});
-    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, PLACA, "
-                                    "CASE WHEN SEQUENCIAL_ROMANEIO > 0 THEN 'novo' END FROM "
-                                    "ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS")),
-              QStringList{"0|Veículo não cadastrado.|1|ZZZ-0000|novo"});
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, PLACA, "
+                              "CASE WHEN SEQUENCIAL_ROMANEIO > 0 THEN 'novo' END FROM "
+                              "ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS")),
+        QStringList{"0|Veículo não cadastrado.|1|ZZZ-0000|novo"});
     EXPECT_EQ(saida().de(CorLog::Falha),
               QStringList{"Atenção! Veículo não cadastrado, verifique no console de integração"});
     EXPECT_EQ(logIntegracao().last().section(u'|', 1, 3),
@@ -225,19 +251,23 @@ TEST_P(RotasRavex, ARouteImportedAgainKeepsItsManifest) {
 // manifest the other made instead of making a second one.
 TEST_P(RotasRavex, ARouteAnotherSessionImportsMeanwhileKeepsOneManifest) {
     rotas(lista({rota("R1", "ABC-1234", "1000")}));
-    itens("R1", {.corpo = lista({item("it-1", "101", "1")}), .antes = [this] {
-                     const QString nome = QStringLiteral("test.outra.rota");
-                     {
-                         QSqlDatabase outra = host().openConnection(nome);
-                         host().exec(outra, QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, "
-                                                           "CODIGO_EMPRESA, ID_INTEGRACAO_RAVEX) VALUES (950, 1, 'R1')"));
-                     }
-                     QSqlDatabase::removeDatabase(nome);
-                 }});
+    itens("R1",
+          {.corpo = lista({item("it-1", "101", "1")}), .antes = [this] {
+               const QString nome = QStringLiteral("test.outra.rota");
+               {
+                   QSqlDatabase outra = host().openConnection(nome);
+                   host().exec(outra,
+                               QStringLiteral("INSERT INTO ZORVA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, "
+                                              "CODIGO_EMPRESA, ID_INTEGRACAO_RAVEX) VALUES (950, 1, 'R1')"));
+               }
+               QSqlDatabase::removeDatabase(nome);
+           }});
     importa();
-    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'")),
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'")),
               QStringList{QStringLiteral("950")});
-    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101")),
+    EXPECT_EQ(linhas(QStringLiteral(
+                  "SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101")),
               QStringList{QStringLiteral("950")});
     EXPECT_TRUE(saida().de(CorLog::Falha).isEmpty()) << saida().de(CorLog::Falha).join(u'\n').toStdString();
 }
@@ -250,7 +280,9 @@ TEST_P(RotasRavex, AFailedRouteLeavesNothingBehind) {
         RespostaPlataforma resposta;
         const char* falha;
     } casos[] = {
-        {"erro do servidor", {.status = 500, .corpo = "falhou"}, "Atenção! Falha na Atualização de Ítens Rotas - falhou"},
+        {"erro do servidor",
+         {.status = 500, .corpo = "falhou"},
+         "Atenção! Falha na Atualização de Ítens Rotas - falhou"},
         {"conexão derrubada", {.corpo = lista({item("it-9", "103", "1")}), .derrubaConexao = true}, nullptr},
         {"número que não é número", {.corpo = lista({item("it-9", "\"10a\"", "1")})}, nullptr},
         {"pedido que não é objeto", {.corpo = R"({"success":true,"data":[{"pedido":103}]})"}, nullptr},
@@ -259,7 +291,8 @@ TEST_P(RotasRavex, AFailedRouteLeavesNothingBehind) {
     QSqlDatabase outra = host().openSecondSession();
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        executa(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO <> 160"));
+        executa(QStringLiteral(
+            "UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO <> 160"));
         executa(QStringLiteral("DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"));
         executa(QStringLiteral("DELETE FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900"));
         executa(QStringLiteral("DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR"));
@@ -279,11 +312,12 @@ TEST_P(RotasRavex, AFailedRouteLeavesNothingBehind) {
         EXPECT_EQ(vinculados(), QStringList{"R1|101|ABC-1234|1"});
         const QStringList falhas = saida().de(CorLog::Falha);
         ASSERT_EQ(falhas.size(), 1);
-        EXPECT_TRUE(falhas.first().startsWith(QStringLiteral("Atenção! Falha na Atualização de Ítens Rotas - ")))
+        EXPECT_TRUE(
+            falhas.first().startsWith(QStringLiteral("Atenção! Falha na Atualização de Ítens Rotas - ")))
             << falhas.first().toStdString();
         if (caso.falha) {
-            EXPECT_EQ(falhas.first(), QString::fromUtf8(caso.falha) +
-                                          QStringLiteral(", verifique no console de integração"));
+            EXPECT_EQ(falhas.first(),
+                      QString::fromUtf8(caso.falha) + QStringLiteral(", verifique no console de integração"));
         }
         EXPECT_EQ(ponteiroRotas(), QStringLiteral("14/12/2026 12:00:00"));
     }
@@ -311,7 +345,8 @@ TEST_P(RotasRavex, AMalformedReplyImportsNothing) {
         rotas(resposta);
         importa();
         EXPECT_EQ(saida().de(CorLog::Falha),
-                  QStringList{QStringLiteral("Atenção! Falha na Atualização de Rotas - ") + QString::fromUtf8(resposta) +
+                  QStringList{QStringLiteral("Atenção! Falha na Atualização de Rotas - ") +
+                              QString::fromUtf8(resposta) +
                               QStringLiteral(", verifique no console de integração")});
         EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR")), QStringLiteral("0"));
         EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.ROMANEIO")), QStringLiteral("1"));
@@ -333,20 +368,23 @@ TEST_P(RotasRavex, AManifestFollowsItsChangedRoute) {
     importa();
     EXPECT_EQ(romaneios(), QStringList{"R1|8|2.5|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1"});
     EXPECT_EQ(vinculados(), (QStringList{"R1|102|DEF 5678|2", "R1|103|DEF 5678|1"}));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, USUARIO_INCLUSAO_ROMANEIO, "
-                                    "DATA_INCLUSAO_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101")),
-              QStringList{QStringLiteral("101|||")});
+    EXPECT_EQ(
+        linhas(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, USUARIO_INCLUSAO_ROMANEIO, "
+                              "DATA_INCLUSAO_ROMANEIO FROM ZORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101")),
+        QStringList{QStringLiteral("101|||")});
     EXPECT_EQ(contagem(QStringLiteral("ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO")), QStringLiteral("2"));
     EXPECT_EQ(saida().de(CorLog::Destaque),
-              QStringList{QStringLiteral("Roteirização id: R1 alterada na plataforma: veículo DEF 5678; distância de "
-                                         "2.5 km; pedidos retirados: 101.")});
+              QStringList{
+                  QStringLiteral("Roteirização id: R1 alterada na plataforma: veículo DEF 5678; distância de "
+                                 "2.5 km; pedidos retirados: 101.")});
     EXPECT_TRUE(saida().de(CorLog::Falha).isEmpty());
 }
 
 // A manifest already shipped, or one whose order taken off the route was billed, stays as it was: the
 // route is refused with what changed and why, and the routes after it still come in.
 TEST_P(RotasRavex, AShippedOrBilledManifestKeepsItsRoute) {
-    rotas(lista({rota("R1", "ABC-1234", "1000"), rota("R2", "DEF 5678", "1000"), rota("R3", "ABC-1234", "1000")}));
+    rotas(lista(
+        {rota("R1", "ABC-1234", "1000"), rota("R2", "DEF 5678", "1000"), rota("R3", "ABC-1234", "1000")}));
     itens("R1", {.corpo = lista({item("it-1", "101", "1")})});
     itens("R2", {.corpo = lista({item("it-2", "102", "1"), item("it-3", "103", "2")})});
     itens("R3", {.corpo = lista({})});
@@ -354,12 +392,13 @@ TEST_P(RotasRavex, AShippedOrBilledManifestKeepsItsRoute) {
     executa(QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET DATA_EXPEDICAO = '2026-12-15 09:00:00' WHERE "
                            "ID_INTEGRACAO_RAVEX = 'R1'"));
     executa(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 102"));
-    const QString romaneioR1 =
-        valor(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'"));
-    const QString romaneioR3 =
-        valor(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R3'"));
+    const QString romaneioR1 = valor(QStringLiteral(
+        "SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R1'"));
+    const QString romaneioR3 = valor(QStringLiteral(
+        "SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R3'"));
     saida().linhas.clear();
-    rotas(lista({rota("R1", "DEF 5678", "1000"), rota("R2", "DEF 5678", "1000"), rota("R3", "ABC-1234", "3000")}));
+    rotas(lista(
+        {rota("R1", "DEF 5678", "1000"), rota("R2", "DEF 5678", "1000"), rota("R3", "ABC-1234", "3000")}));
     itens("R2", {.corpo = lista({item("it-3", "103", "2")})});
     ponteiro(QStringLiteral("obterRotas"), QStringLiteral("14/12/2026 12:00:00"));
     importa();
@@ -368,11 +407,13 @@ TEST_P(RotasRavex, AShippedOrBilledManifestKeepsItsRoute) {
                                         "R3|7|3|PR|E|3|0|1|0|Retorno Integração RAVEX|F|1"}));
     EXPECT_EQ(vinculados(), (QStringList{"R1|101|ABC-1234|1", "R2|102|DEF 5678|1", "R2|103|DEF 5678|2"}));
     const QStringList motivos = {
-        QStringLiteral("A rota R1 mudou na plataforma (veículo DEF 5678), mas o romaneio %1 já foi expedido: o "
-                       "romaneio fica como estava.")
+        QStringLiteral(
+            "A rota R1 mudou na plataforma (veículo DEF 5678), mas o romaneio %1 já foi expedido: o "
+            "romaneio fica como estava.")
             .arg(romaneioR1),
-        QStringLiteral("A rota R2 mudou na plataforma (pedidos retirados: 102), mas o pedido 102 já foi faturado: o "
-                       "romaneio fica como estava.")};
+        QStringLiteral(
+            "A rota R2 mudou na plataforma (pedidos retirados: 102), mas o pedido 102 já foi faturado: o "
+            "romaneio fica como estava.")};
     EXPECT_EQ(inconsistencias(), (QStringList{"R1|0|" + motivos[0], "R2|0|" + motivos[1]}));
     EXPECT_EQ(saida().de(CorLog::Falha), motivos);
     EXPECT_EQ(saida().de(CorLog::Destaque),
@@ -391,9 +432,9 @@ TEST_P(RotasRavex, AnImportStopsBetweenTwoRequests) {
         std::function<void()> prepara;
         QString mensagem;
     } casos[] = {
-        {"operador",
-         [this] { saida().parada = [this] { return plataforma().requisicoes().size() >= 2; }; },
-         QStringLiteral("Operação interrompida pelo operador antes de \"Localizando Ítens Rotas...\"; ") + aindaNao},
+        {"operador", [this] { saida().parada = [this] { return plataforma().requisicoes().size() >= 2; }; },
+         QStringLiteral("Operação interrompida pelo operador antes de \"Localizando Ítens Rotas...\"; ") +
+             aindaNao},
         {"limite",
          [this] {
              troca().limiteOperacao = 60000;
@@ -401,8 +442,9 @@ TEST_P(RotasRavex, AnImportStopsBetweenTwoRequests) {
              itens("R1", {.corpo = lista({item("it-1", "101", "1")}),
                           .antes = [this] { m_agora = m_agora.addSecs(61); }});
          },
-         QStringLiteral("Operação interrompida antes de \"Localizando Ítens Rotas...\": passou do limite de 60 s por "
-                        "operação (ZORVA_MONITORAMENTO_LIMITE_MS); ") +
+         QStringLiteral(
+             "Operação interrompida antes de \"Localizando Ítens Rotas...\": passou do limite de 60 s por "
+             "operação (ZORVA_MONITORAMENTO_LIMITE_MS); ") +
              aindaNao},
     };
     for (const auto& caso : casos) {
@@ -412,20 +454,26 @@ TEST_P(RotasRavex, AnImportStopsBetweenTwoRequests) {
         itens("R2", {.corpo = lista({item("it-2", "103", "1")})});
         caso.prepara();
         importa();
-        EXPECT_EQ(pedidos(), (QStringList{
-                                 "GET /api/rotas?pDataInicial=2026-12-14T12%3A00%3A00.000Z&pDataFinal=2026-12-15T12%3A00%3A00.000Z",
-                                 "GET /api/rotas/R1/itens"}));
+        EXPECT_EQ(
+            pedidos(),
+            (QStringList{
+                "GET "
+                "/api/"
+                "rotas?pDataInicial=2026-12-14T12%3A00%3A00.000Z&pDataFinal=2026-12-15T12%3A00%3A00.000Z",
+                "GET /api/rotas/R1/itens"}));
         EXPECT_EQ(vinculados(), QStringList{"R1|101|ABC-1234|1"});
         EXPECT_EQ(romaneios().size(), 1);
         EXPECT_EQ(saida().linhas.last(), QStringLiteral("preto|") + caso.mensagem);
-        EXPECT_EQ(logIntegracao().last().section(u'|', 2, 3), QStringLiteral("Integração Pendente (Cliente)|1"));
+        EXPECT_EQ(logIntegracao().last().section(u'|', 2, 3),
+                  QStringLiteral("Integração Pendente (Cliente)|1"));
         EXPECT_EQ(ponteiroRotas(), QStringLiteral("14/12/2026 12:00:00"));
         // Undone for the next case.
         saida().parada = nullptr;
         troca().limiteOperacao = 15 * 60 * 1000;
         m_agora = QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0));
         plataforma().esqueceRequisicoes();
-        executa(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 101"));
+        executa(QStringLiteral(
+            "UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 101"));
         executa(QStringLiteral("DELETE FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"));
         executa(QStringLiteral("DELETE FROM ZORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO <> 900"));
     }
@@ -437,10 +485,12 @@ TEST_P(RotasRavex, AnUnreadablePointerStopsBeforeAnyRequest) {
     ponteiro(QStringLiteral("obterRotas"), QStringLiteral("31/02/2026 08:00:00"));
     importa();
     EXPECT_TRUE(pedidos().isEmpty());
-    EXPECT_EQ(saida().linhas.last(),
-              QStringLiteral("preto|Atenção! O recurso obterRotas não tem data inicial válida (ponteiro dd/mm/aaaa "
-                             "hh:mm:ss) no console de integração."));
-    EXPECT_EQ(logIntegracao(), QStringList{QStringLiteral("obterRotas|INCLUSÃO|Integração Pendente (Cliente)|1|0")});
+    EXPECT_EQ(
+        saida().linhas.last(),
+        QStringLiteral("preto|Atenção! O recurso obterRotas não tem data inicial válida (ponteiro dd/mm/aaaa "
+                       "hh:mm:ss) no console de integração."));
+    EXPECT_EQ(logIntegracao(),
+              QStringList{QStringLiteral("obterRotas|INCLUSÃO|Integração Pendente (Cliente)|1|0")});
 }
 
 INSTANTIATE_FOR_BOTH_BACKENDS(RotasRavex);

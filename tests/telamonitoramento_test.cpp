@@ -49,8 +49,9 @@ TEST_P(TelaMonitoramento, TheOrderHandOverShowsItsProgress) {
     form->vSequencialPedido = 101;
     form->btnEnviaPedidosClick();
     const QString log = form->memoRetorno->toPlainText();
-    EXPECT_TRUE(log.startsWith(QStringLiteral("Enviando Tipo de Cliente...\n\nTipo de Cliente enviado com sucesso..."
-                                              "\n\nEnviando Ponto de Referencia...")))
+    EXPECT_TRUE(
+        log.startsWith(QStringLiteral("Enviando Tipo de Cliente...\n\nTipo de Cliente enviado com sucesso..."
+                                      "\n\nEnviando Ponto de Referencia...")))
         << log.toStdString();
     EXPECT_TRUE(log.endsWith(QStringLiteral("Pedido integrado com sucesso...\n\n"))) << log.toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO_INTEGRACAO FROM ZORVA_VEN.PEDIDO_INTEGRACAO")),
@@ -62,14 +63,15 @@ TEST_P(TelaMonitoramento, TheOrderHandOverShowsItsProgress) {
 
 // A reply's text is shown as it is, never read as markup.
 TEST_P(TelaMonitoramento, RepliesAreShownAsPlainText) {
-    plataforma().responde("POST", "/api/grupos-referencia",
-                          {.status = 400, .corpo = R"({"success":false,"message":"<b>nome</b> &amp; tipo"})"});
+    plataforma().responde(
+        "POST", "/api/grupos-referencia",
+        {.status = 400, .corpo = R"({"success":false,"message":"<b>nome</b> &amp; tipo"})"});
     auto form = formulario();
     form->vSequencialPedido = 101;
     form->btnEnviaPedidosClick();
-    EXPECT_TRUE(form->memoRetorno->toPlainText().contains(
-        QStringLiteral(R"(Atenção! Falha no Envio do Grupo de Referência - {"success":false,"message":"<b>nome</b> )"
-                       R"(&amp; tipo"}, verifique no console de integração)")))
+    EXPECT_TRUE(form->memoRetorno->toPlainText().contains(QStringLiteral(
+        R"(Atenção! Falha no Envio do Grupo de Referência - {"success":false,"message":"<b>nome</b> )"
+        R"(&amp; tipo"}, verifique no console de integração)")))
         << form->memoRetorno->toPlainText().toStdString();
     EXPECT_TRUE(form->memoRetorno->toPlainText().endsWith(QStringLiteral("Operação interrompida.\n\n")));
 }
@@ -96,7 +98,8 @@ TEST_P(TelaMonitoramento, AnOperationRunsAlone) {
     for (const QString& pedido : pedidos())
         EXPECT_FALSE(pedido.contains(QStringLiteral("rotas")) || pedido.contains(QStringLiteral("veiculos")))
             << pedido.toStdString();
-    EXPECT_TRUE(form->memoRetorno->toPlainText().endsWith(QStringLiteral("Pedido integrado com sucesso...\n\n")));
+    EXPECT_TRUE(
+        form->memoRetorno->toPlainText().endsWith(QStringLiteral("Pedido integrado com sucesso...\n\n")));
     form->close();
     EXPECT_FALSE(form->isVisible());
 }
@@ -116,7 +119,8 @@ TEST_P(TelaMonitoramento, InterromperStopsTheOperationBeforeItsNextRequest) {
     EXPECT_FALSE(form->btnInterromper->isEnabled());
     bool clicado = false;
     QObject::connect(form->memoRetorno, &QTextEdit::textChanged, form.get(), [&] {
-        if (clicado || !form->memoRetorno->toPlainText().contains(QStringLiteral("Tipo de Cliente enviado com sucesso")))
+        if (clicado ||
+            !form->memoRetorno->toPlainText().contains(QStringLiteral("Tipo de Cliente enviado com sucesso")))
             return;
         clicado = true;
         EXPECT_TRUE(form->btnInterromper->isEnabled());
@@ -127,12 +131,15 @@ TEST_P(TelaMonitoramento, InterromperStopsTheOperationBeforeItsNextRequest) {
     form->btnEnviaPedidosClick();
     EXPECT_TRUE(clicado);
     EXPECT_EQ(pedidos(), QStringList{QStringLiteral("POST /api/grupos-referencia")});
-    EXPECT_EQ(valor(QStringLiteral("SELECT ID_INTEGRACAO_RAVEX FROM ZORVA_FIN.TIPO_CLIENTE WHERE SEQUENCIAL_TIPO_CLIENTE = 50")),
-              QStringLiteral("id-1"));
+    EXPECT_EQ(
+        valor(QStringLiteral(
+            "SELECT ID_INTEGRACAO_RAVEX FROM ZORVA_FIN.TIPO_CLIENTE WHERE SEQUENCIAL_TIPO_CLIENTE = 50")),
+        QStringLiteral("id-1"));
     EXPECT_EQ(cliquesDeOutraTela, 0);
     const QString log = form->memoRetorno->toPlainText();
-    EXPECT_TRUE(log.endsWith(QStringLiteral("Operação interrompida pelo operador antes de \"Enviando Ponto de "
-                                            "Referencia...\"; o que foi concluído até aqui está gravado.\n\n")))
+    EXPECT_TRUE(
+        log.endsWith(QStringLiteral("Operação interrompida pelo operador antes de \"Enviando Ponto de "
+                                    "Referencia...\"; o que foi concluído até aqui está gravado.\n\n")))
         << log.toStdString();
     EXPECT_FALSE(form->emExecucao());
     EXPECT_FALSE(form->btnInterromper->isEnabled());
@@ -146,11 +153,13 @@ TEST_P(TelaMonitoramento, TheVehicleLoadSendsEachVehicleItIsGiven) {
     auto form = formulario();
     form->enviaCarga(QStringLiteral("8"));
     form->enviaCarga(QStringLiteral("oito"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT ID_INTEGRACAO_RAVEX FROM ZORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 8")),
+    EXPECT_EQ(valor(QStringLiteral(
+                  "SELECT ID_INTEGRACAO_RAVEX FROM ZORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 8")),
               QStringLiteral("id-3"));
     const QString log = form->memoRetorno->toPlainText();
     EXPECT_TRUE(log.contains(QStringLiteral("Veículo enviado com sucesso...")));
-    EXPECT_TRUE(log.endsWith(QStringLiteral("Código de equipamento inválido: \"oito\".\n\n"))) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(QStringLiteral("Código de equipamento inválido: \"oito\".\n\n")))
+        << log.toStdString();
     // Found before any exchange: the library's own failure.
     EXPECT_EQ(logIntegracao().last().section(u'|', 0, 0), QStringLiteral("Authenticate"));
     EXPECT_EQ(logIntegracao().last().section(u'|', 2, 3), QStringLiteral("Integração Pendente (Cliente)|1"));
@@ -159,14 +168,18 @@ TEST_P(TelaMonitoramento, TheVehicleLoadSendsEachVehicleItIsGiven) {
 // "Processar Retorno" of a company of the Ravex layout imports the routes through the form, shows it
 // to be read and lists the new return.
 TEST_P(TelaMonitoramento, ProcessarRetornoImportsTheRavexRoutes) {
-    executa(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4 WHERE CODIGO_EMPRESA = 1"));
-    executa(QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 1)")
+    executa(QStringLiteral(
+        "UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4 WHERE CODIGO_EMPRESA = 1"));
+    executa(QStringLiteral(
+                "INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 1)")
                 .arg(UsuarioBanco()));
     plataforma().responde(
         "GET", "/api/rotas",
-        {.corpo = R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":5000}]})"});
-    plataforma().responde("GET", "/api/rotas/R1/itens",
-                          {.corpo = R"({"success":true,"data":[{"pedido":{"numero":101,"ordemCarregamento":1}}]})"});
+        {.corpo =
+             R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":5000}]})"});
+    plataforma().responde(
+        "GET", "/api/rotas/R1/itens",
+        {.corpo = R"({"success":true,"data":[{"pedido":{"numero":101,"ordemCarregamento":1}}]})"});
     module().SetEmpresa(1);
     TF_IntegracaoPedidosRoteirizacao tela;
     tela.FormCreate();
@@ -185,8 +198,9 @@ TEST_P(TelaMonitoramento, ProcessarRetornoImportsTheRavexRoutes) {
     tela.B_ProcessarRetornoClick();
     EXPECT_EQ(mostradas, QStringList{QStringLiteral("F_IntegracaoMonitoramentoViagens")});
     EXPECT_TRUE(log.contains(QStringLiteral("Roteirização id: R1 concluída..."))) << log.toStdString();
-    EXPECT_EQ(valor(QStringLiteral("SELECT R.ID_INTEGRACAO_RAVEX FROM ZORVA_VEN.PEDIDO P JOIN ZORVA_VEN.ROMANEIO R "
-                                   "ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO WHERE P.SEQUENCIAL_PEDIDO = 101")),
+    EXPECT_EQ(valor(QStringLiteral(
+                  "SELECT R.ID_INTEGRACAO_RAVEX FROM ZORVA_VEN.PEDIDO P JOIN ZORVA_VEN.ROMANEIO R "
+                  "ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO WHERE P.SEQUENCIAL_PEDIDO = 101")),
               QStringLiteral("R1"));
     EXPECT_EQ(tela.qryRetorno->rowCount(), 1);
 }
@@ -201,24 +215,29 @@ protected:
         const QString hoje =
             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
         for (const QString& sql : {
-                 QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4, ROTEIRIZAR_PEDIDOS = "
-                                "'A', ROTEIRIZAR_PEDIDOS_FILTRO = 'E' WHERE CODIGO_EMPRESA = 1"),
-                 QStringLiteral("INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES "
-                                "('%1', 1)")
+                 QStringLiteral(
+                     "UPDATE ZORVA_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 4, ROTEIRIZAR_PEDIDOS = "
+                     "'A', ROTEIRIZAR_PEDIDOS_FILTRO = 'E' WHERE CODIGO_EMPRESA = 1"),
+                 QStringLiteral(
+                     "INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES "
+                     "('%1', 1)")
                      .arg(UsuarioBanco()),
                  QStringLiteral("INSERT INTO ZORVA_MAT.ESTADO (UF, NOME) VALUES ('MT', 'Mato Grosso')"),
                  QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET UF = 'MT'"),
-                 QStringLiteral("INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES "
-                                "(1, 'Rep')"),
-                 QStringLiteral("INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) "
-                                "VALUES (1, 'Venda')"),
+                 QStringLiteral(
+                     "INSERT INTO ZORVA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) VALUES "
+                     "(1, 'Rep')"),
+                 QStringLiteral(
+                     "INSERT INTO ZORVA_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) "
+                     "VALUES (1, 'Venda')"),
                  QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET FECHADO = 1, CODIGO_REPRESENTANTE = 1, "
                                 "SEQUENCIAL_CATEGORIA_PEDIDO = 1, DATA_EMISSAO = '%1' "
                                 "WHERE SEQUENCIAL_PEDIDO IN (101, 103)")
                      .arg(hoje),
-                 QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
-                                "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, EXPEDIDO) "
-                                "VALUES (1031, 103, 303, 1, 10, 'U', 0)"),
+                 QStringLiteral(
+                     "INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+                     "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, EXPEDIDO) "
+                     "VALUES (1031, 103, 303, 1, 10, 'U', 0)"),
              })
             executa(sql);
         module().SetEmpresa(1);
@@ -257,7 +276,8 @@ TEST_P(TelaIntegracaoRavex, EnviarHandsTheCurrentPendingOrderOver) {
     m_tela->pgPedidos->setCurrentWidget(m_tela->tabPedidoEnviado);
     m_tela->B_Gerar->click();
     ASSERT_EQ(m_logs.size(), 1);
-    EXPECT_TRUE(m_logs[0].endsWith(QStringLiteral("Pedido integrado com sucesso...\n\n"))) << m_logs[0].toStdString();
+    EXPECT_TRUE(m_logs[0].endsWith(QStringLiteral("Pedido integrado com sucesso...\n\n")))
+        << m_logs[0].toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM ZORVA_VEN.PEDIDO_INTEGRACAO")),
               QStringLiteral("101"));
     EXPECT_FALSE(m_tela->pnlProgressBar->isVisible());
@@ -289,7 +309,8 @@ TEST_P(TelaIntegracaoRavex, VehicleEnviarSendsTheMarkedVehiclesThroughOneForm) {
               (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
     for (int linha = 0; linha < m_tela->qryVeiculos->rowCount(); ++linha) {
         EXPECT_FALSE(m_tela->qryVeiculos->isMarked(linha)) << linha;
-        EXPECT_FALSE(m_tela->qryVeiculos->value(linha, QStringLiteral("ID_INTEGRACAO_RAVEX")).isNull()) << linha;
+        EXPECT_FALSE(m_tela->qryVeiculos->value(linha, QStringLiteral("ID_INTEGRACAO_RAVEX")).isNull())
+            << linha;
     }
 }
 

@@ -12,10 +12,11 @@ class TransacaoGuarda : public LibraryDatabaseTest {
 protected:
     TDatabase& database() { return module().Database1; }
     void insere(int id) {
-        SqlQuery(database()).exec(
-            QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO) "
-                           "VALUES (%1, %1)")
-                .arg(id));
+        SqlQuery(database())
+            .exec(QStringLiteral(
+                      "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO) "
+                      "VALUES (%1, %1)")
+                      .arg(id));
     }
     int linhas() {
         return host().exec(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.PEDIDO_INTEGRACAO")).toInt();
@@ -56,8 +57,9 @@ TEST_P(TransacaoGuarda, ASecondWriterThatWaitsTooLongOnSQLiteIsToldSoInASentence
     ASSERT_TRUE(bloqueio.exec(QStringLiteral("BEGIN IMMEDIATE")));
     QSqlQuery(db()).exec(QStringLiteral("PRAGMA busy_timeout = 100"));
     const QString erro = errorText([&] { Transacao transacao(database()); });
-    EXPECT_EQ(erro, QStringLiteral("Outra estação está gravando neste banco de dados. Tente novamente em alguns "
-                                   "instantes."));
+    EXPECT_EQ(erro,
+              QStringLiteral("Outra estação está gravando neste banco de dados. Tente novamente em alguns "
+                             "instantes."));
     ASSERT_TRUE(bloqueio.exec(QStringLiteral("ROLLBACK")));
     Transacao transacao(database());
     EXPECT_TRUE(transacao.iniciou());

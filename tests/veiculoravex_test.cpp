@@ -19,7 +19,8 @@ protected:
     QStringList ids() {
         return linhas(QStringLiteral(
             "SELECT 'tipo', ID_INTEGRACAO_RAVEX FROM ZORVA_FRO.TIPO_FROTA UNION ALL SELECT 'dono ' || "
-            "CODIGO_PROPRIETARIO, ID_INTEGRACAO_RAVEX FROM ZORVA_FRO.PROPRIETARIO UNION ALL SELECT 'veiculo ' "
+            "CODIGO_PROPRIETARIO, ID_INTEGRACAO_RAVEX FROM ZORVA_FRO.PROPRIETARIO UNION ALL SELECT 'veiculo "
+            "' "
             "|| CODIGO_EQUIPAMENTO, ID_INTEGRACAO_RAVEX FROM ZORVA_FRO.EQUIPAMENTO ORDER BY 1"));
     }
 };
@@ -31,19 +32,21 @@ protected:
 TEST_P(EnvioVeiculo, SendsTheTypeThenTheVehicle) {
     enviaCarga(8);
     EXPECT_EQ(pedidos(), (QStringList{"POST /api/tipos-veiculo", "POST /api/veiculos"}));
-    EXPECT_EQ(corpos(),
-              (QStringList{
-                  R"({"nome":"FROTA PROPRIA","peso":"40.5","cubagem":"12000","tara":"7000.25","descricao":"",)"
-                  R"("ehCavalo":false})",
-                  R"({"transportadoraId":"","tipoVeiculoId":"id-1","frota":"F-08","placa":"DEF 5678",)"
-                  R"("peso":"40.5","cubagem":"12000","tara":"7000.25","eixos":"3","spot":false,"estrangeiro":false})",
-              }));
+    EXPECT_EQ(
+        corpos(),
+        (QStringList{
+            R"({"nome":"FROTA PROPRIA","peso":"40.5","cubagem":"12000","tara":"7000.25","descricao":"",)"
+            R"("ehCavalo":false})",
+            R"({"transportadoraId":"","tipoVeiculoId":"id-1","frota":"F-08","placa":"DEF 5678",)"
+            R"("peso":"40.5","cubagem":"12000","tara":"7000.25","eixos":"3","spot":false,"estrangeiro":false})",
+        }));
     EXPECT_EQ(ids(), (QStringList{"dono 70|", "dono 71|", "tipo|id-1", "veiculo 7|", "veiculo 8|id-2"}));
     EXPECT_EQ(saida().de(CorLog::Sucesso),
               (QStringList{"Tipo Veículo enviado com sucesso...", "Veículo enviado com sucesso..."}));
-    EXPECT_EQ(logIntegracao(),
-              (QStringList{"enviarTipoVeiculo|Envio de Tipo Veículo Concluído INCLUSÃO|Integração Concluida|0|20",
-                           "enviarVeiculo|id-2 INCLUSÃO|Integração Concluida|0|8"}));
+    EXPECT_EQ(
+        logIntegracao(),
+        (QStringList{"enviarTipoVeiculo|Envio de Tipo Veículo Concluído INCLUSÃO|Integração Concluida|0|20",
+                     "enviarVeiculo|id-2 INCLUSÃO|Integração Concluida|0|8"}));
 }
 
 // The carrier lookup by the owner's document: a carrier the platform names keeps its id and its vehicle is
@@ -87,24 +90,27 @@ TEST_P(EnvioVeiculo, TheCarrierLookupDecidesWhetherTheVehicleGoes) {
     plataforma().responde("GET", "/api/transportadoras/.*", {.status = 503, .corpo = "fora do ar"});
     saida().linhas.clear();
     enviaCarga(7);
-    EXPECT_EQ(saida().de(CorLog::Falha),
-              QStringList{QStringLiteral("Atenção! Falha na Consulta da Transportadora - fora do ar, verifique no "
-                                         "console de integração")});
+    EXPECT_EQ(
+        saida().de(CorLog::Falha),
+        QStringList{QStringLiteral("Atenção! Falha na Consulta da Transportadora - fora do ar, verifique no "
+                                   "console de integração")});
     EXPECT_EQ(logIntegracao().last(),
               QStringLiteral("localizarTransportadora|Consulta de Transportadora Pendente INCLUSÃO|ERRO "
                              "DESCONHECIDO|1|0"));
 }
 
 TEST_P(EnvioVeiculo, AVehicleWithoutFleetTypeIsNotSent) {
-    executa(QStringLiteral("INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO) "
-                           "VALUES (9, 'SEM-0001', 'A')"));
+    executa(
+        QStringLiteral("INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, ATIVO_INATIVO) "
+                       "VALUES (9, 'SEM-0001', 'A')"));
     for (const qint64 equipamento : {9, 0}) {
         saida().linhas.clear();
         enviaCarga(equipamento);
-        EXPECT_EQ(saida().de(CorLog::Falha),
-                  QStringList{QStringLiteral("Atenção! Falha no Envio do Veículo - veículo %1 não encontrado ou "
-                                             "sem tipo de frota, verifique no console de integração")
-                                  .arg(equipamento)});
+        EXPECT_EQ(
+            saida().de(CorLog::Falha),
+            QStringList{QStringLiteral("Atenção! Falha no Envio do Veículo - veículo %1 não encontrado ou "
+                                       "sem tipo de frota, verifique no console de integração")
+                            .arg(equipamento)});
     }
     EXPECT_TRUE(pedidos().isEmpty());
 }

@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
                                     QStringLiteral("pedidos"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Semente dos dados gerados."),
                                   QStringLiteral("semente"), QStringLiteral("1"));
-    const QCommandLineOption relayPort(QStringLiteral("relay-port"),
-                                       QStringLiteral("Aponta as empresas para o relay de cadastro nesta porta."),
-                                       QStringLiteral("porta"));
+    const QCommandLineOption relayPort(
+        QStringLiteral("relay-port"),
+        QStringLiteral("Aponta as empresas para o relay de cadastro nesta porta."), QStringLiteral("porta"));
     const QCommandLineOption platform(QStringLiteral("platform"),
                                       QStringLiteral("Aponta o console de integração para esta plataforma."),
                                       QStringLiteral("url"));

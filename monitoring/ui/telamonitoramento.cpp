@@ -5,18 +5,19 @@
 #include "operacoesmonitoramento.h"
 #include "trocamonitoramento.h"
 
-#include <QCloseEvent>
 #include <QApplication>
-#include <QScopeGuard>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* parent)
-    : TF_Single_Form5(parent), m_troca(std::make_unique<TrocaMonitoramento>(Database1(), static_cast<SaidaLog&>(*this))) {
+    : TF_Single_Form5(parent),
+      m_troca(std::make_unique<TrocaMonitoramento>(Database1(), static_cast<SaidaLog&>(*this))) {
     setObjectName(QStringLiteral("F_IntegracaoMonitoramentoViagens"));
     setWindowTitle(QStringLiteral("Integração Monitoramento de Viagens"));
     resize(809, 468);
@@ -59,17 +60,20 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* pa
     pnlOperacoes = new QFrame(this);
     pnlOperacoes->setObjectName(QStringLiteral("pnlOperacoes"));
     auto* operacoes = new QHBoxLayout(pnlOperacoes);
-    const auto botao = [&](const char* nome, const char* texto, void (TF_IntegracaoMonitoramentoViagens::*clique)()) {
+    const auto botao = [&](const char* nome, const char* texto,
+                           void (TF_IntegracaoMonitoramentoViagens::*clique)()) {
         auto* button = new QPushButton(QString::fromUtf8(texto), pnlOperacoes);
         button->setObjectName(QString::fromLatin1(nome));
         connect(button, &QPushButton::clicked, this, [this, clique] { (this->*clique)(); });
         operacoes->addWidget(button);
         return button;
     };
-    btnEnviaPedidos = botao("btnEnviaPedidos", "Envia Pedidos", &TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick);
-    btnEnviaCarga = botao("btnEnviaCarga", "Envia Carga", &TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick);
-    btnProcessaRetorno =
-        botao("btnProcessaRetorno", "Processa Retorno", &TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick);
+    btnEnviaPedidos =
+        botao("btnEnviaPedidos", "Envia Pedidos", &TF_IntegracaoMonitoramentoViagens::btnEnviaPedidosClick);
+    btnEnviaCarga =
+        botao("btnEnviaCarga", "Envia Carga", &TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick);
+    btnProcessaRetorno = botao("btnProcessaRetorno", "Processa Retorno",
+                               &TF_IntegracaoMonitoramentoViagens::btnProcessaRetornoClick);
     operacoes->addStretch();
     body()->addWidget(pnlOperacoes);
 }

@@ -21,10 +21,9 @@ class TrocaMonitoramento;
 //   form->pnlRomaneio->hide();
 //   form->pnlOperacoes->hide();
 //   form->show();
-//   form->btnEnviaPedidosClick();              // or btnProcessaRetornoClick(), or enviaCarga(codigo) per vehicle
-//   form->hide();
-//   form->exec();                              // the operator reads the log and closes it
-//   delete form;
+//   form->btnEnviaPedidosClick();              // or btnProcessaRetornoClick(), or enviaCarga(codigo) per
+//   vehicle form->hide(); form->exec();                              // the operator reads the log and closes
+//   it delete form;
 //
 // No operation raises: failures are shown in red in the log and recorded in the console's exchange log.
 // While one runs, the form refuses a second one and refuses to close; "Interromper" stops it before its

@@ -80,7 +80,8 @@ void TF_IntegracaoPedidosRoteirizacao::enviaPedidoMonitoramento() {
     if (linha < 0)
         return;
     const auto monitoramento = abreMonitoramento();
-    monitoramento->vSequencialPedido = Q_Pedidos->value(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
+    monitoramento->vSequencialPedido =
+        Q_Pedidos->value(linha, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
     monitoramento->btnEnviaPedidosClick();
     mostraLogMonitoramento(*monitoramento);
     B_LocalizarClick();

@@ -13,7 +13,8 @@ std::unique_ptr<TF_IntegracaoMonitoramentoViagens> TF_IntegracaoPedidosRoteiriza
     return monitoramento;
 }
 
-void TF_IntegracaoPedidosRoteirizacao::mostraLogMonitoramento(TF_IntegracaoMonitoramentoViagens& monitoramento) {
+void TF_IntegracaoPedidosRoteirizacao::mostraLogMonitoramento(
+    TF_IntegracaoMonitoramentoViagens& monitoramento) {
     monitoramento.hide();
     showModal(monitoramento);
 }

@@ -1,8 +1,8 @@
 #include "telaintegracao.h"
 
 #include "datamodule.h"
-#include "diariolotes.h"
 #include "dialogs.h"
+#include "diariolotes.h"
 #include "exportagridexcel.h"
 #include "gridprint.h"
 #include "gridview.h"
@@ -434,8 +434,8 @@ void TF_IntegracaoPedidosRoteirizacao::operacao(const std::function<void()>& han
         return;
     m_emOperacao = true;
     QList<std::pair<QWidget*, bool>> botoes;
-    for (QWidget* botao : QList<QWidget*>{B_Localizar, B_Gerar, B_ProcessarRetorno, btnExcluirRota, btnCargaProdutos,
-                                          btnCargaVeiculos, SpeedButton2, B_Sair}) {
+    for (QWidget* botao : QList<QWidget*>{B_Localizar, B_Gerar, B_ProcessarRetorno, btnExcluirRota,
+                                          btnCargaProdutos, btnCargaVeiculos, SpeedButton2, B_Sair}) {
         botoes.append({botao, botao->isEnabled()});
         botao->setEnabled(false);
     }
