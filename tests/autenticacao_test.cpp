@@ -1,5 +1,6 @@
 #include "messagecapture.h"
 #include "monitoramentotest.h"
+#include "testhelpers.h"
 #include "trocamonitoramento.h"
 
 #include <QLoggingCategory>
@@ -256,3 +257,27 @@ TEST_P(Autenticacao, TheSettingsOfEachPlatformAreChecked) {
 }
 
 INSTANTIATE_FOR_BOTH_BACKENDS(Autenticacao);
+
+// The deployment's time-outs of the platform's requests and of a whole operation; a setting that is not a
+// positive number of milliseconds leaves the default, never a limit of zero that would fail every request.
+TEST_P(Autenticacao, TheTimeOutsComeFromTheDeploymentOrTheirDefaults) {
+    const struct {
+        const char* valor;
+        int timeout;
+        int limite;
+    } casos[] = {
+        {"1500", 1500, 1500},  {" 90000 ", 90000, 90000}, {"0", 30000, 900000},
+        {"-5", 30000, 900000}, {"abc", 30000, 900000},    {"", 30000, 900000},
+    };
+    for (const auto& caso : casos) {
+        const EnvironmentValue timeout("ZORVA_MONITORAMENTO_TIMEOUT_MS", caso.valor);
+        const EnvironmentValue limite("ZORVA_MONITORAMENTO_LIMITE_MS", caso.valor);
+        const MessageCapture avisos;
+        const TrocaMonitoramento outra(module().Database1, saida());
+        EXPECT_EQ(outra.timeout, caso.timeout) << caso.valor;
+        EXPECT_EQ(outra.limiteOperacao, caso.limite) << caso.valor;
+        EXPECT_EQ(avisos.contains(QStringLiteral("ZORVA_MONITORAMENTO_TIMEOUT_MS não é um número positivo")),
+                  caso.timeout == 30000)
+            << caso.valor;
+    }
+}

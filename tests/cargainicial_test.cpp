@@ -334,8 +334,13 @@ TEST_P(CargaInicial, NothingMarkedOrNoAnswerWritesNothing) {
         if (caso.mensagens.size() > 1) {
             EXPECT_EQ(dialogs.messages().last().icon, Dialogs::Icon::Error) << caso.caso;
         }
-        EXPECT_TRUE(m_progress.events.isEmpty() || m_progress.events.last() == QStringLiteral("hide"))
-            << caso.caso;
+        // Declined: nothing was shown; otherwise the panel was up while the marks were read, and is gone.
+        if (caso.resposta == Dialogs::Answer::No) {
+            EXPECT_EQ(m_progress.events, QStringList()) << caso.caso;
+        } else {
+            ASSERT_FALSE(m_progress.events.isEmpty()) << caso.caso;
+            EXPECT_EQ(m_progress.events.last(), QStringLiteral("hide")) << caso.caso;
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(diretorio()));
     EXPECT_EQ(enviados, 0);
@@ -460,7 +465,10 @@ TEST_P(CargaInicial, TheCustomerListIsReadUnderTheProgressPanel) {
     semTabela.setSql(
         QStringLiteral("SELECT * FROM ZORVA_FIN.SEM_TABELA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "
                        "AND DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"));
-    EXPECT_ANY_THROW(abreClientesCargaInicial(semTabela, 1, dezembro, m_progress));
+    // The driver's own reason, which names the table, not some earlier failure.
+    EXPECT_TRUE(errorText([&] {
+                    abreClientesCargaInicial(semTabela, 1, dezembro, m_progress);
+                }).contains(QStringLiteral("sem_tabela"), Qt::CaseInsensitive));
     EXPECT_FALSE(semTabela.isOpen());
     EXPECT_EQ(m_progress.events, eventos);
 }
@@ -576,8 +584,12 @@ TEST_P(CargaInicial, FilesNeverReplaceAnotherAndAFailedWriterPlacesNothing) {
     m_dialogs.answer(Dialogs::Answer::Yes);
     EXPECT_THROW(geraCargaProdutos(ambiente(3), produtos()), Abort);
     ASSERT_EQ(m_dialogs.messages().size(), 2);
-    EXPECT_TRUE(m_dialogs.messages().at(1).text.startsWith(QStringLiteral(
+    const QString falha = m_dialogs.messages().at(1).text;
+    EXPECT_TRUE(falha.startsWith(QStringLiteral(
         "Não foi possível gerar o arquivo de remessa para produtos! \rOcorreu o seguinte erro: ")));
+    // The reason is the dropped table's.
+    EXPECT_TRUE(falha.contains(QStringLiteral("zorva_mat.material"), Qt::CaseInsensitive))
+        << falha.toStdString();
     EXPECT_EQ(m_progress.events.last(), QStringLiteral("hide"));
     const QString data = DataHoraServidor().date().toString(QStringLiteral("dd-MM-yyyy"));
     EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("REMESSA_VEICULO-%1.txt").arg(data),

@@ -1,5 +1,7 @@
 #include "database.h"
 #include "gerarremessatest.h"
+#include "leituraremessa.h"
+#include "pedidorecebido.h"
 #include "workbookreader.h"
 
 #include <QDeadlineTimer>
@@ -79,7 +81,18 @@ TEST_P(GerarRemessa, PathFindWritesEveryTickedOrderOfTheListAndRecordsWhatItWrot
     EXPECT_EQ(conteudos.keys(), (QStringList{QStringLiteral("REMESSA_CLIENTE-%1.txt").arg(data()),
                                              QStringLiteral("REMESSA_PEDIDO-%1.txt").arg(data()),
                                              QStringLiteral("REMESSA_PRODUTO-%1.txt").arg(data())}));
-    EXPECT_EQ(conteudos, esperados(3, false));
+    // The orders as PathFind reads them, each with its customer, its weight (1.5 kg a unit) and its units.
+    EXPECT_EQ(descreve(leRemessa(3, diretorio(3)).pedidos),
+              (QStringList{"31|10|Padaria Estrela|Rua Um15|Centro|Campinas|SP|13010000|-|-|1.500|1.000|0.00",
+                           "33|10|Padaria Estrela|Rua Um15|Centro|Campinas|SP|13010000|-|-|4.500|3.000|0.00",
+                           "32|11|Mercado Sol|Avenida Dois|Porto|Santos|SP|11010000|-|-|3.000|2.000|0.00"}));
+    // A product line per item: code, line, description, box quantity, gross and net weight, two zeroed
+    // fields, active.
+    const QByteArray farinha = QByteArray("P1").leftJustified(25, ' ') +
+                               QByteArray("Farinha").leftJustified(62, ' ') + "00000" + "000000000001.50" +
+                               "000000000001.50" + QByteArray(30, '0') + "A\r\n";
+    EXPECT_EQ(conteudos.value(QStringLiteral("REMESSA_PRODUTO-%1.txt").arg(data())),
+              farinha + farinha + farinha);
     EXPECT_EQ(conteudos.value(QStringLiteral("REMESSA_PEDIDO-%1.txt").arg(data())).count("\r\n"), 3);
     const QString pedido = caminho(3, QStringLiteral("REMESSA_PEDIDO"));
     EXPECT_EQ(enviados(), (QStringList{QStringLiteral("31:AE:") + pedido, QStringLiteral("32:AE:") + pedido,
@@ -96,7 +109,12 @@ TEST_P(GerarRemessa, RoadnetWritesItsThreeFilesAndRecordsThePedidoFile) {
     EXPECT_EQ(conteudos.keys(), (QStringList{QStringLiteral("Pedido-%1.txt").arg(data()),
                                              QStringLiteral("Produto-%1.txt").arg(data()),
                                              QStringLiteral("REMESSA_CLIENTE-%1.txt").arg(data())}));
-    EXPECT_EQ(conteudos, esperados(5, true));
+    EXPECT_EQ(descreve(leRemessa(5, diretorio(5)).pedidos),
+              (QStringList{"52|11|Mercado Sol|Avenida Dois|Porto|Santos|SP|11010000|-|-|3.000|2.000|0.00",
+                           "54|11|Mercado Sol|Avenida Dois|Porto|Santos|SP|11010000|-|-|6.000|4.000|0.00"}));
+    // One line per item of the ticked orders, order and product first.
+    EXPECT_EQ(conteudos.value(QStringLiteral("Produto-%1.txt").arg(data())),
+              QByteArray("52;P1;3,000;0,000;2,00;1\r\n54;P1;6,000;0,000;4,00;2\r\n"));
     // One customer for the two orders of customer 11.
     EXPECT_EQ(conteudos.value(QStringLiteral("REMESSA_CLIENTE-%1.txt").arg(data())).count("\r\n"), 1);
     const QString pedido = caminho(5, QStringLiteral("Pedido"));
@@ -210,10 +228,10 @@ TEST_P(GerarRemessa, VisilogSendsEachCustomerOnceAndOnlyWhenTheRouterLacksIt) {
         }
         return lidas;
     };
-    const auto coluna = [](const ReadWorkbook& planilha, int coluna) {
+    const auto coluna = [](const ReadWorkbook& planilha, int indice) {
         QStringList valores;
         for (int linha = 1; linha < planilha.rows.size(); ++linha)
-            valores << planilha.cell(linha, coluna).value.toString();
+            valores << planilha.cell(linha, indice).value.toString();
         return valores;
     };
     const auto clientes = [&] {

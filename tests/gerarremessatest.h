@@ -6,13 +6,7 @@
 #include "gridview.h"
 #include "handlerguard.h"
 #include "librarydatabase.h"
-#include "lotearquivos.h"
 #include "progresspanel.h"
-#include "recordingprogress.h"
-#include "remessacliente.h"
-#include "remessapedido.h"
-#include "remessaproduto.h"
-#include "remessaqueries.h"
 #include "rowcachemodel.h"
 #include "scripteddialogs.h"
 #include "sessionservices.h"
@@ -175,32 +169,7 @@ protected:
         EXPECT_FALSE(tela.pnlProgressBar->isVisible());
     }
 
-    // The files the writers make of the ticked orders (scratch key 1) of the company, written apart.
-    QMap<QString, QByteArray> esperados(int empresa, bool roadnet) {
-        QTemporaryDir outra;
-        RecordingProgress progresso;
-        ScriptedDialogs dialogos;
-        TDatabase& database = module().Database1;
-        const SqlDialect& dialect = database.dialect();
-        LoteArquivos lote(outra.path());
-        ConsultaRemessa clientes = qryRemessaCliente(dialect);
-        ConsultaRemessa pedidos = qryRemessaPedido(dialect);
-        ItensPedidoRemessa itens = qryRemessaItensPedido(dialect);
-        if (roadnet) {
-            geraRemessaClienteRoadnet(database, progresso, lote, empresa, clientes);
-            geraRemessaPedidoRoadnet(database, progresso, lote, empresa, pedidos, itens);
-        } else {
-            ConsultaRemessa produtos = qryRemessaProduto();
-            geraRemessaCliente(database, progresso, lote, empresa, clientes);
-            geraRemessaProduto(database, progresso, lote, empresa, ModoProduto::Remessa, produtos);
-            geraRemessaPedido(database, progresso, lote, empresa, pedidos, itens);
-        }
-        lote.confirmaSemRegistro();
-        QMap<QString, QByteArray> conteudos;
-        for (const QString& nome : QDir(outra.path()).entryList(QDir::Files))
-            conteudos.insert(nome, lido(outra.filePath(nome)));
-        return conteudos;
-    }
+    // The files in the company's export folder, by name.
     QMap<QString, QByteArray> escritos(int empresa) const {
         QMap<QString, QByteArray> conteudos;
         for (const QString& nome : arquivos(empresa))

@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <QTime>
 #include <QUuid>
 
 namespace {
@@ -182,6 +184,11 @@ void HostDatabase::failWrite(const QString& nome, const QString& operacao, const
 }
 
 void DatabaseTest::SetUp() {
+    // Files are named, and windows of orders placed, by the server's day, which a test reads as the
+    // product does: a test never starts in the last two minutes of a day, so no day ends inside it.
+    const QTime agora = QTime::currentTime();
+    if (agora >= QTime(23, 58))
+        QThread::msleep(agora.msecsTo(QTime(23, 59, 59, 999)) + 1000);
     m_host = std::make_unique<HostDatabase>(GetParam());
     if (!m_host->available()) {
         const bool required = !qEnvironmentVariableIsEmpty("ZORVA_TEST_REQUIRE_PG");

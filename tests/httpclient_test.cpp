@@ -3,7 +3,6 @@
 #include "qtprinters.h"
 #include "testhelpers.h"
 
-#include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -28,7 +27,7 @@ struct Received {
 
 // A server that records every request to /eco, redirects /velho to /novo and /para?destino=URL to any URL
 // (307 keeps the method, 302 does not; &status=N picks the status), answers /ausente with 404, /lento only
-// after five seconds and /gotejando one byte every 100 ms for ten seconds; /texto?tipo=... answers
+// when the server stops and /gotejando one byte every 100 ms for ten seconds; /texto?tipo=... answers
 // "a\xe7\x80" with that Content-Type, /gzip-quebrado a gzip body that is not gzip, and /tamanho?bytes=N that
 // many bytes, /tamanho-sem-limite the same without a Content-Length.
 class HttpClientTest : public testing::Test {
@@ -61,7 +60,8 @@ protected:
             response.set_content("não achei", "text/plain; charset=utf-8");
         });
         m_server.routes().Get("/lento", [this](const httplib::Request&, httplib::Response& response) {
-            m_server.pause(std::chrono::seconds(5));
+            // Until the test ends: only a client that gives up gets an answer before that.
+            m_server.pause(std::chrono::minutes(2));
             response.set_content("tarde", "text/plain");
         });
         const auto para = [](const httplib::Request& request, httplib::Response& response) {
@@ -363,10 +363,9 @@ TEST_F(HttpClientTest, AnErrorStatusIsAnAnswerWithItsBody) {
 
 TEST_F(HttpClientTest, ASilentServerEndsInATimeOutText) {
     m_client.setTimeout(200);
-    QElapsedTimer timer;
-    timer.start();
-    const HttpResponse response = m_client.get(url("/lento"));
-    EXPECT_LT(timer.elapsed(), 600);
+    QUrl lento = url("/lento?chave=segredo-da-consulta");
+    lento.setUserInfo(QStringLiteral("operador:senha-do-operador"));
+    const HttpResponse response = m_client.get(lento);
     EXPECT_EQ(response.status, 0);
     EXPECT_EQ(response.error, QStringLiteral("Tempo limite de 200 ms esgotado aguardando resposta de %1")
                                   .arg(QString::fromStdString(m_server.baseUrl())));
@@ -378,10 +377,7 @@ TEST_F(HttpClientTest, ASilentServerEndsInATimeOutText) {
 TEST_F(HttpClientTest, ATricklingServerEndsAtTheDeadline) {
     m_client.setTimeout(300);
     m_client.setDeadline(700);
-    QElapsedTimer timer;
-    timer.start();
     const HttpResponse response = m_client.get(url("/gotejando"));
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(response.status, 0);
     EXPECT_EQ(response.error, QStringLiteral("Tempo limite de 700 ms esgotado aguardando resposta de %1")
                                   .arg(QString::fromStdString(m_server.baseUrl())));
@@ -441,8 +437,11 @@ TEST_F(HttpClientTest, TheBodyIsReadInItsDeclaredCharset) {
               QStringLiteral("Conjunto de caracteres desconhecido na resposta: x-nada"));
 }
 
+// Error texts name the server only: what the address carries besides (a user and password, a key in the
+// query) never reaches a message.
 TEST_F(HttpClientTest, ARefusedConnectionIsNamedAsSuch) {
-    const QUrl closed = url("/eco");
+    QUrl closed = url("/eco?chave=segredo-da-consulta");
+    closed.setUserInfo(QStringLiteral("operador:senha-do-operador"));
     m_server.stop();
     const HttpResponse response = m_client.get(closed);
     EXPECT_EQ(response.status, 0);

@@ -5,6 +5,7 @@
 #include "librarysettings.h"
 
 #include <QRandomGenerator>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,16 +55,26 @@ QByteArray aleatorio(QRandomGenerator& sorte) {
 } // namespace
 
 // Random and mutated return files through both importers: no crash, no hang, and every import ends in
-// one of its three results with the decimal separator back to ",".
+// one of its three results with the decimal separator back to ","; a file that is not imported leaves
+// every table as it was (the scratch list aside, which holds the inconsistencies to show).
 class ImportacaoFuzz : public ImportacaoTest {
 protected:
-    void confere(qint64 resultado, const QByteArray& conteudo) {
+    QString tabelasSemRascunho() {
+        const QString texto = tabelas();
+        return texto.left(texto.indexOf(QStringLiteral("CLAUSULA_IN\n")));
+    }
+    void confere(const std::function<qint64()>& importa, const QByteArray& conteudo) {
+        const QString antes = tabelasSemRascunho();
+        const qint64 resultado = importa();
         const bool valido = resultado == -1 || resultado == 0 ||
                             !linhas(QStringLiteral("SELECT 1 FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR WHERE "
                                                    "ID_RETORNO_ROTEIRIZADOR = %1")
                                         .arg(resultado))
                                  .isEmpty();
         EXPECT_TRUE(valido) << resultado << " " << conteudo.toHex().toStdString();
+        if (resultado <= 0) {
+            EXPECT_EQ(tabelasSemRascunho(), antes) << resultado << " " << conteudo.toHex().toStdString();
+        }
         EXPECT_EQ(librarySettings().decimalSeparator, u',') << conteudo.toHex().toStdString();
         EXPECT_FALSE(dialogs().messages().isEmpty()) << conteudo.toHex().toStdString();
         dialogs().clearMessages();
@@ -94,8 +105,12 @@ TEST_P(ImportacaoFuzz, PathFindFilesAlwaysEndInOneOfTheThreeResults) {
         ImportacaoPathFind importacao(module().Database1, dialogs(), progresso(), parametros());
         importacao.idTipoDespesaPedagio = vez % 3 == 0 ? 40 : 0;
         const QString caminho = arquivo(conteudo);
-        confere(vez % 2 ? importacao.processaRetorno14_6(caminho, 1) : importacao.processaRetorno(caminho, 1),
-                conteudo);
+        confere(
+            [&] {
+                return vez % 2 ? importacao.processaRetorno14_6(caminho, 1)
+                               : importacao.processaRetorno(caminho, 1);
+            },
+            conteudo);
     }
 }
 
@@ -109,7 +124,8 @@ TEST_P(ImportacaoFuzz, RoadnetFilesAlwaysEndInOneOfTheThreeResults) {
     for (int vez = 0; vez < 120; ++vez) {
         const QByteArray conteudo = vez % 10 == 9 ? aleatorio(sorte) : mutado(semente, sorte);
         ImportacaoRoadnet importacao(module().Database1, dialogs(), progresso(), parametros());
-        confere(importacao.processaRetorno(arquivo(conteudo), 1), conteudo);
+        const QString caminho = arquivo(conteudo);
+        confere([&] { return importacao.processaRetorno(caminho, 1); }, conteudo);
     }
 }
 

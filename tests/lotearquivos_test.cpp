@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,7 +60,11 @@ protected:
 };
 INSTANTIATE_FOR_BOTH_BACKENDS(Lote);
 
+// The router sees nothing until the commit, then every file, readable by its own account however private
+// the operator's umask.
 TEST_P(Lote, TheRouterSeesNothingUntilTheCommitAndEveryFileAfterIt) {
+    const mode_t umaskAnterior = ::umask(077);
+    const auto restaura = qScopeGuard([&] { ::umask(umaskAnterior); });
     for (const bool confirma : {false, true}) {
         SCOPED_TRACE(confirma ? "committed" : "rolled back");
         {
@@ -83,6 +89,10 @@ TEST_P(Lote, TheRouterSeesNothingUntilTheCommitAndEveryFileAfterIt) {
         }
         EXPECT_EQ(nomes(), (QStringList{QStringLiteral("CLI.txt"), QStringLiteral("PED.txt")}));
         EXPECT_EQ(contentOf(caminho(QStringLiteral("PED.txt"))), QByteArray("pedidos\r\n"));
+        for (const QString& nome : nomes())
+            EXPECT_EQ(QFile::permissions(caminho(nome)) & (QFile::ReadGroup | QFile::ReadOther),
+                      QFile::ReadGroup | QFile::ReadOther)
+                << nome.toStdString();
     }
 }
 

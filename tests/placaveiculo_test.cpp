@@ -40,6 +40,12 @@ TEST_P(EquipamentoPorPlaca, MatchesTheStoredPlateNormalisedLikeTheGivenOne) {
         "CODIGO_MODELO) VALUES (7, 'ABC-1234', 'A', 1), (8, 'XYZ-9999', 'I', NULL), "
         "(9, ' DEF 5678 ', 'A', NULL), (10, 'GHI-0001', 'I', NULL), (11, 'GHI 0001', 'A', NULL), "
         "(12, '', 'A', NULL), (13, '   ', 'A', NULL), (14, '-', 'A', NULL)"));
+    // Two active vehicles with one plate, the higher code stored first: the lower code wins on both
+    // backends, whatever order the rows lie in.
+    host().exec(QStringLiteral("INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, "
+                               "ATIVO_INATIVO) VALUES (21, 'JKL-2222', 'A')"));
+    host().exec(QStringLiteral("INSERT INTO ZORVA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, NUMERO_PLACA, "
+                               "ATIVO_INATIVO) VALUES (20, 'JKL 2222', 'A')"));
     struct Case {
         Roteirizador roteirizador;
         const char* placa;
@@ -61,6 +67,9 @@ TEST_P(EquipamentoPorPlaca, MatchesTheStoredPlateNormalisedLikeTheGivenOne) {
         {Roteirizador::Visilog, "XYZ9999", 0},
         {Roteirizador::PathFind, "GHI-0001", 11}, // the active one of two with the same plate
         {Roteirizador::Roadnet, "ZZZ0000", 0},
+        {Roteirizador::PathFind, "JKL 2222", 20},
+        {Roteirizador::Roadnet, "JKL2222", 20},
+        {Roteirizador::Visilog, "JKL-2222", 20},
         // A plate that is blank once normalised names no vehicle, though stored plates are blank too.
         {Roteirizador::PathFind, "", 0},
         {Roteirizador::PathFind, "   ", 0},

@@ -145,7 +145,15 @@ TEST_P(RotasRavex, ARefusedOrderHoldsBackNoRoute) {
         SCOPED_TRACE(vez);
         ponteiro(QStringLiteral("obterRotas"), QStringLiteral("14/12/2026 12:00:00"));
         saida().linhas.clear();
+        // Left on the session's scratch list by an earlier remittance: not an inconsistency of this import.
+        host().exec(QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 424242)"));
         importa();
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO IN "
+                                 "(SELECT ID_INCONSISTENCIA FROM ZORVA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS)")),
+            QStringLiteral("4"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")),
+                  QStringLiteral("4"));
         EXPECT_EQ(vinculados(), (QStringList{"R1|101|ABC-1234|1", "R2|103|DEF 5678|2", "R3|102|ABC-1234|1"}));
         EXPECT_EQ(inconsistencias(),
                   (QStringList{"R2|150|Pedido cancelado", "R2|160|Pedido já está vinculado a um romaneio",

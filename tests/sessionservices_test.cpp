@@ -15,10 +15,19 @@
 class SessionServices : public LibraryDatabaseTest {};
 INSTANTIATE_FOR_BOTH_BACKENDS(SessionServices);
 
+// The server's clock, not the workstation's: on PostgreSQL the session's time zone is put at least eleven
+// hours away from this process's, and the date follows the server. (An SQLite host is this machine.)
 TEST_P(SessionServices, ServerDateIsTheServersNow) {
+    QDateTime esperado = QDateTime::currentDateTime();
+    if (GetParam() == TestBackend::PostgreSQL) {
+        const int horasLesteUtc = esperado.offsetFromUtc() >= 0 ? -11 : 12;
+        host().exec(QStringLiteral("SET TIME ZONE INTERVAL '%1:00' HOUR TO MINUTE").arg(horasLesteUtc));
+        const QDateTime laUtc = QDateTime::currentDateTimeUtc().addSecs(horasLesteUtc * 3600);
+        esperado = QDateTime(laUtc.date(), laUtc.time());
+    }
     const QDateTime server = DataHoraServidor();
     ASSERT_TRUE(server.isValid());
-    EXPECT_LE(qAbs(server.secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_LE(qAbs(server.secsTo(esperado)), 5);
     EXPECT_EQ(server.time().msec(), 0);
 }
 
@@ -151,20 +160,19 @@ TEST_P(SessionServices, ReleasingNeverClosesTheHostsConnection) {
 TEST_P(SessionServices, OwnConnectionRunsTheAfterConnectSteps) {
     module().Database1.release();
     if (GetParam() == TestBackend::SQLite) {
-        qputenv("ZORVA_DB_DRIVER", "QSQLITE");
+        const EnvironmentValue driver("ZORVA_DB_DRIVER", "QSQLITE");
         EXPECT_THROW(module().Database1.connection(), DatabaseError);
-        qunsetenv("ZORVA_DB_DRIVER");
         return;
     }
     host().exec(QStringLiteral(
         "DO $$ BEGIN CREATE ROLE zorva_user; EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
     host().exec(QStringLiteral("GRANT USAGE ON SCHEMA zorva, zorva_fis TO zorva_user"));
     const QSqlDatabase& hostDb = db();
-    qputenv("ZORVA_DB_DRIVER", "QPSQL");
-    qputenv("ZORVA_DB_NAME", hostDb.databaseName().toUtf8());
-    qputenv("ZORVA_DB_HOST", hostDb.hostName().toUtf8());
-    qputenv("ZORVA_DB_PORT", QByteArray::number(hostDb.port()));
-    qputenv("ZORVA_DB_USER", hostDb.userName().toUtf8());
+    const EnvironmentValue driver("ZORVA_DB_DRIVER", "QPSQL");
+    const EnvironmentValue name("ZORVA_DB_NAME", hostDb.databaseName().toUtf8());
+    const EnvironmentValue hostName("ZORVA_DB_HOST", hostDb.hostName().toUtf8());
+    const EnvironmentValue port("ZORVA_DB_PORT", QByteArray::number(hostDb.port()));
+    const EnvironmentValue user("ZORVA_DB_USER", hostDb.userName().toUtf8());
     module().Database1.setParams({QStringLiteral("LANGUAGE=1"), QStringLiteral("DEFAULT COMPANY=4")});
     EXPECT_EQ(EmpresaCorrente(), 4);
     // The role gives the connection its rights; the user is still the one who logged in.
@@ -188,9 +196,6 @@ TEST_P(SessionServices, OwnConnectionRunsTheAfterConnectSteps) {
     module().Database1.setParams({QStringLiteral("DEFAULT COMPANY=abc")});
     EXPECT_EQ(EmpresaCorrente(), 1);
     module().Database1.release();
-    for (const char* name :
-         {"ZORVA_DB_DRIVER", "ZORVA_DB_NAME", "ZORVA_DB_HOST", "ZORVA_DB_PORT", "ZORVA_DB_USER"})
-        qunsetenv(name);
 }
 
 namespace {

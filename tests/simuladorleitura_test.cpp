@@ -4,6 +4,7 @@
 #include "listaspedidos.h"
 #include "lotearquivos.h"
 #include "monitoramentotest.h"
+#include "pedidorecebido.h"
 #include "pedidosplataforma.h"
 #include "planilhaxls.h"
 #include "recordingprogress.h"
@@ -23,34 +24,6 @@
 #include <stdexcept>
 
 namespace {
-
-// An order as one comparable line: every field the planner reads.
-QString descreve(const PedidoRecebido& p) {
-    const auto coordenada = [](const std::optional<double>& valor) {
-        return valor ? QString::number(*valor, 'f', 6) : QStringLiteral("-");
-    };
-    return QStringList{p.pedido,
-                       p.cliente,
-                       p.nomeCliente,
-                       p.endereco,
-                       p.bairro,
-                       p.cidade,
-                       p.estado,
-                       p.cep,
-                       coordenada(p.latitude),
-                       coordenada(p.longitude),
-                       QString::number(p.pesoKg, 'f', 3),
-                       QString::number(p.volume, 'f', 3),
-                       QString::number(p.valor, 'f', 2)}
-        .join(u'|');
-}
-
-QStringList descreve(const QList<PedidoRecebido>& pedidos) {
-    QStringList linhas;
-    for (const PedidoRecebido& pedido : pedidos)
-        linhas << descreve(pedido);
-    return linhas;
-}
 
 QString erroDe(const std::function<void()>& acao) {
     try {

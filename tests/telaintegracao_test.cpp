@@ -16,7 +16,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QStyledItemDelegate>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -232,15 +233,41 @@ TEST_P(IntegracaoScreen, NumbersAlignRightAndPathsKeepTheirFileName) {
     EXPECT_EQ(alignment("BAIRRO"), Qt::AlignLeft);
 
     GridView* enviados = screen->cxGridEnviadosDBTV;
+    host().exec(QStringLiteral(
+        "INSERT INTO ZORVA_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO_PEDIDO, "
+        "SITUACAO_INTEGRACAO, NOME_ARQUIVO) VALUES (1, 1, 'A', 'E', "
+        "'/srv/roteirizador/entrada/empresa-01/remessas-de-dezembro/PED13122023_140533.txt')"));
     screen->pgPedidos->setCurrentWidget(screen->tabPedidoEnviado);
     screen->B_LocalizarClick();
     const int arquivo = screen->Q_PedidosEnviados->columnIndex(QStringLiteral("NOME_ARQUIVO"));
+    const int razao = screen->Q_PedidosEnviados->columnIndex(QStringLiteral("RAZAO_SOCIAL"));
     ASSERT_GE(arquivo, 0);
-    auto* delegate = qobject_cast<QStyledItemDelegate*>(enviados->itemDelegateForColumn(arquivo));
-    ASSERT_NE(delegate, nullptr);
-    EXPECT_EQ(enviados->itemDelegateForColumn(
-                  screen->Q_PedidosEnviados->columnIndex(QStringLiteral("RAZAO_SOCIAL"))),
-              nullptr);
+    ASSERT_GT(screen->Q_PedidosEnviados->rowCount(), 0);
+    // How each cell is cut, as the grid hands it to the style that paints it.
+    class CorteDasCelulas final : public QProxyStyle {
+    public:
+        void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const override {
+            if (const auto* celula = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+                celula && element == CE_ItemViewItem)
+                corte[celula->index.column()] = celula->textElideMode;
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+        mutable QHash<int, Qt::TextElideMode> corte;
+    };
+    auto* estilo = new CorteDasCelulas;
+    enviados->setStyle(estilo);
+    enviados->resize(900, 300);
+    const auto corteDe = [&](int coluna) {
+        estilo->corte.clear();
+        enviados->scrollTo(enviados->model()->index(0, coluna));
+        enviados->grab();
+        return estilo->corte.value(coluna, Qt::ElideNone);
+    };
+    EXPECT_EQ(corteDe(arquivo), Qt::ElideLeft);
+    EXPECT_EQ(corteDe(razao), Qt::ElideRight);
+    enviados->setStyle(nullptr);
+    delete estilo;
 }
 
 TEST_P(IntegracaoScreen, InvertingAFilteredGridFlipsOnlyTheRowsItShows) {
