@@ -1,12 +1,12 @@
 // The library's entry points, called by the host on its user-interface thread.
+#include "exports.h"
+
 #include "library.h"
 
 #include "errors.h"
 #include "modulorede.h"
 
 #include <QApplication>
-
-#define ZORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 

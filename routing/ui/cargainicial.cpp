@@ -124,14 +124,14 @@ void TF_IntegracaoPedidosRoteirizacao::buildInitialLoadPage() {
     periodo->addWidget(new QLabel(QStringLiteral("e")));
     edtDataFinalClientes = new QDateEdit;
     periodo->addWidget(edtDataFinalClientes);
-    for (const auto& [edit, nome, data] :
+    for (const auto& [edit, nome, dataDoPeriodo] :
          {std::tuple{edtDataInicialClientes, "edtDataInicialClientes", &dataInicialClientes},
           std::tuple{edtDataFinalClientes, "edtDataFinalClientes", &dataFinalClientes}}) {
         edit->setObjectName(QString::fromLatin1(nome));
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         edit->setCalendarPopup(true);
         // The screen's customer period is the one the operator sees.
-        connect(edit, &QDateEdit::dateChanged, this, [data](QDate novo) { *data = novo; });
+        connect(edit, &QDateEdit::dateChanged, this, [dataDoPeriodo](QDate novo) { *dataDoPeriodo = novo; });
     }
     tbClientes = aba(pgCargaInicial, QStringLiteral("tbClientes"), QStringLiteral("Clientes"), periodo,
                      cxGridClientesDBTV);
