@@ -5,6 +5,7 @@
 #include "valoresjson.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -72,8 +73,13 @@ QList<ItemRota> leItens(const QString& texto) {
         ItemRota item;
         item.pedido = inteiroExigido(membroExigido(pedido, QStringLiteral("numero"), onde), onde);
         if (const JsonOrdenado* carregamento = membroJson(pedido, QStringLiteral("ordemCarregamento"));
-            carregamento && !carregamento->is_null())
-            ordem = int(inteiroExigido(*carregamento, onde));
+            carregamento && !carregamento->is_null()) {
+            const qint64 lida = inteiroExigido(*carregamento, onde);
+            if (lida > std::numeric_limits<int>::max())
+                throw Error(QStringLiteral("%1: a ordem de carregamento %2 é grande demais.")
+                                .arg(onde, textoJson(*carregamento)));
+            ordem = int(lida);
+        }
         item.ordemCarregamento = ordem;
         itens.append(item);
     }

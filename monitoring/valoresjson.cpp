@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <cmath>
 
 JsonOrdenado textoCampo(const QVariant& valor) {
     return variantText(valor).toStdString();
@@ -27,13 +28,14 @@ JsonOrdenado dataIso(const QVariant& valor) {
 }
 
 double numeroJson(const JsonOrdenado& valor) {
-    if (valor.is_number())
+    // Not a number and the infinities are no weight, distance or count the platform can mean.
+    if (valor.is_number() && std::isfinite(valor.get<double>()))
         return valor.get<double>();
     if (valor.is_string()) {
         bool ok = false;
         const QString texto = QString::fromStdString(valor.get<std::string>()).trimmed();
         const double numero = QLocale::c().toDouble(texto, &ok);
-        if (ok)
+        if (ok && std::isfinite(numero))
             return numero;
     }
     throw Error(QStringLiteral("Valor numérico inválido na resposta: %1").arg(textoJson(valor)));

@@ -2,6 +2,7 @@
 #include "consoleintegracao.h"
 #include "errors.h"
 #include "segredos.h"
+#include "testhelpers.h"
 #include "valoresjson.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +140,9 @@ TEST(ValoresJson, DecimalsAndDatesAsThePlatformReadsThem) {
     EXPECT_DOUBLE_EQ(numeroJson(JsonOrdenado(12500.5)), 12500.5);
     EXPECT_THROW(numeroJson(JsonOrdenado("12.500,5")), Error);
     EXPECT_THROW(numeroJson(JsonOrdenado(nullptr)), Error);
+    // A number no reply can mean.
+    for (const char* texto : {"nan", "NaN", "inf", "-inf", "1e999"})
+        EXPECT_EQ(errorText([&] { numeroJson(JsonOrdenado(texto)); }),
+                  QStringLiteral("Valor numérico inválido na resposta: %1").arg(QString::fromLatin1(texto)))
+            << texto;
 }

@@ -295,6 +295,9 @@ TEST_P(RotasRavex, AFailedRouteLeavesNothingBehind) {
         {"número que não é número", {.corpo = lista({item("it-9", "\"10a\"", "1")})}, nullptr},
         {"pedido que não é objeto", {.corpo = R"({"success":true,"data":[{"pedido":103}]})"}, nullptr},
         {"data que não é lista", {.corpo = R"({"success":true,"data":{"pedido":{"numero":103}}})"}, nullptr},
+        {"ordem de carregamento além de um inteiro",
+         {.corpo = lista({item("it-9", "103", "3000000000")})},
+         nullptr},
     };
     QSqlDatabase outra = host().openSecondSession();
     for (const auto& caso : casos) {
@@ -346,6 +349,9 @@ TEST_P(RotasRavex, AMalformedReplyImportsNothing) {
         R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":7},"distanciaAjustadaemMetros":1}]})",
         R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":"12,5"}]})",
         R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"}}]})",
+        R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":"nan"}]})",
+        R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":"-inf"}]})",
+        R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":1e999}]})",
     };
     for (const char* resposta : respostas) {
         SCOPED_TRACE(resposta);
