@@ -28,6 +28,16 @@ protected:
         m_dialogos.reset();
         MonitoramentoTest::TearDown();
     }
+    // The platform holds one route, R1 of 5 km on vehicle "ABC-1234", with order 101 loaded first.
+    void umaRotaComOPedido101() {
+        plataforma().responde(
+            "GET", "/api/rotas",
+            {.corpo =
+                 R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":5000}]})"});
+        plataforma().responde(
+            "GET", "/api/rotas/R1/itens",
+            {.corpo = R"({"success":true,"data":[{"pedido":{"numero":101,"ordemCarregamento":1}}]})"});
+    }
     // The form as the integration screen prepares it for one operation.
     std::unique_ptr<TF_IntegracaoMonitoramentoViagens> formulario() {
         auto form = std::make_unique<TF_IntegracaoMonitoramentoViagens>();
@@ -173,13 +183,7 @@ TEST_P(TelaMonitoramento, ProcessarRetornoImportsTheRavexRoutes) {
     executa(QStringLiteral(
                 "INSERT INTO ZORVA.PERMISSAO_USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('%1', 1)")
                 .arg(UsuarioBanco()));
-    plataforma().responde(
-        "GET", "/api/rotas",
-        {.corpo =
-             R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":5000}]})"});
-    plataforma().responde(
-        "GET", "/api/rotas/R1/itens",
-        {.corpo = R"({"success":true,"data":[{"pedido":{"numero":101,"ordemCarregamento":1}}]})"});
+    umaRotaComOPedido101();
     module().SetEmpresa(1);
     TF_IntegracaoPedidosRoteirizacao tela;
     tela.FormCreate();
@@ -317,13 +321,7 @@ TEST_P(TelaIntegracaoRavex, VehicleEnviarSendsTheMarkedVehiclesThroughOneForm) {
 // "Processar Retorno" searches the lists again once the operator has read the form's log: the pending list
 // shows the manifest the order got, and the marks made before are gone with the old list.
 TEST_P(TelaIntegracaoRavex, ProcessarRetornoSearchesTheListsAgain) {
-    plataforma().responde(
-        "GET", "/api/rotas",
-        {.corpo =
-             R"({"success":true,"data":[{"id":"R1","veiculo":{"placa":"ABC-1234"},"distanciaAjustadaemMetros":5000}]})"});
-    plataforma().responde(
-        "GET", "/api/rotas/R1/itens",
-        {.corpo = R"({"success":true,"data":[{"pedido":{"numero":101,"ordemCarregamento":1}}]})"});
+    umaRotaComOPedido101();
     m_tela->B_Localizar->click();
     ASSERT_EQ(m_tela->Q_Pedidos->rowCount(), 2);
     EXPECT_TRUE(
